@@ -1,0 +1,73 @@
+#pragma once
+// Polylines of a section (terrain, slip line, boundaries ...) and the closed
+// polygons derived from them (strata, scaffold areas). Held by value.
+
+#include <vector>
+
+#include "model/TextUtil.h"
+#include "model/Vertex.h"
+
+class CDrawContext;
+
+namespace Dataset {
+
+enum LineType {
+    LINE_PLANNED_TERRAIN = 0,
+    LINE_SLIP = 1,
+    LINE_EMBEDMENT = 2,
+    LINE_EXISTING_TERRAIN = 3,
+    LINE_STRATUM_BOUNDARY = 4,
+    LINE_STRATUM_POLYGON = 5,
+    LINE_SLIP_AUXILIARY = 6,
+    LINE_WEAK = 7,
+    LINE_WEAK_AUXILIARY = 8,
+};
+
+class CLine {
+public:
+    std::vector<CVertex> points;
+    std::string name;
+    int type = 0;
+    COLORREF colour = 0;
+
+    CLine() = default;
+    CLine(int type_, const std::string& name_, COLORREF colour_) : name(name_), type(type_), colour(colour_) {}
+    virtual ~CLine() = default;
+    CLine(const CLine&) = default;
+    CLine& operator=(const CLine&) = default;
+
+    virtual void Draw(CDrawContext& dc) const;
+    virtual void DrawFlags(CDrawContext& dc) const;
+
+    // a, b and every proper crossing of segment a-b with the line, by distance from a.
+    CLine IntersectSegment(const CVertex& a, const CVertex& b) const;
+    void SortByDistance();
+    void GetBoundingBox(CVertex& min, CVertex& max) const;
+    // Reverses a line stored right to left, in place, before answering.
+    double GetElevation(double x, bool takeMax = false);
+    double GetMaxElevation() const;
+    CVertex GetNearestVertex(const CVertex& p) const;
+    double GetBendAngle(int i) const;
+};
+
+class CPolygon : public CLine {
+public:
+    COLORREF fill = 0;
+    CVertex labelPoint;
+    bool roundAdjust = false;  // this stratum absorbs the drilling-length remainder
+
+    CPolygon() = default;
+    using CLine::CLine;
+
+    void Draw(CDrawContext& dc) const override;
+    void DrawSoilLabel(CDrawContext& dc) const;
+
+    double GetArea() const;  // signed, positive counter-clockwise
+    bool IsPointInside(const CVertex& p) const;
+    CVertex CalcLabelPoint() const;
+    bool Contains(const CPolygon& other) const;
+    void SetRandomColor();
+    bool IsRoundAdjust() const { return roundAdjust; }
+};
+
+}  // namespace Dataset
