@@ -1,0 +1,112 @@
+#include "model/Case.h"
+
+#include "model/Geometry.h"
+#include "model/Services.h"
+
+namespace Dataset {
+
+CCase& CCase::operator=(const CCase& other)
+{
+    site = other.site;
+    place = other.place;
+    section = other.section;
+    title = other.title;
+    caseName = other.caseName;
+    remarks = other.remarks;
+    rangeMin = other.rangeMin;
+    rangeMax = other.rangeMax;
+    lines = other.lines;
+    strata = other.strata;
+    placement = other.placement;
+    tables = other.tables;
+    scaffolds = other.scaffolds;
+    return *this;
+}
+
+CLine CCase::MakeDefaultLine(int index)
+{
+    switch (index) {
+    case 0: return CLine(LINE_PLANNED_TERRAIN, "地形", 0x000000);
+    case 1: return CLine(LINE_SLIP, "すべり線", 0x0000B4);
+    case 2: return CLine(LINE_EMBEDMENT, "根入れ線", 0x007878);
+    case 3: return CLine(LINE_EXISTING_TERRAIN, "現況地形", 0x3C3C3C);
+    default: return CLine(LINE_STRATUM_BOUNDARY, "地層境界-1", 0x787878);
+    }
+}
+
+void CCase::InitLines()
+{
+    lines.clear();
+    for (int i = 0; i <= FIXED_LINE_COUNT; ++i)
+        lines.push_back(MakeDefaultLine(i));
+    caseName = "ケース " + std::to_string(Services().GetCaseList().size() + 1);
+}
+
+void CCase::SetDrawRange(const CVertex& min, const CVertex& max)
+{
+    rangeMin = min;
+    rangeMax = max;
+}
+
+bool CCase::CheckPlacementInput() const
+{
+    const char* message = nullptr;
+    if (lines.size() <= LINE_PLANNED_TERRAIN || lines[LINE_PLANNED_TERRAIN].points.size() < 2)
+        message = "「地形座標の入力」 画面で、「計画地形」を設定してください";
+    else if (lines.size() <= LINE_EMBEDMENT || lines[LINE_EMBEDMENT].points.size() < 2)
+        message = "「地形座標の入力」 画面で、「根入れ線」を設定してください";
+    if (!message)
+        return true;
+    Services().AppMessageBox(message, MB_OK);
+    return false;
+}
+
+CVertex CCase::GetPlanPoint(double x) const
+{
+    if (lines.empty() || lines[LINE_PLANNED_TERRAIN].points.size() < 2)
+        return CVertex();
+    // The section distance is measured from the first vertex that is on the plan
+    // alignment: a leading vertex without plan coordinates must not shift it.
+    std::vector<CVertex> plan;
+    std::vector<double> lengths;
+    double x0 = 0;
+    for (const CVertex& v : lines[LINE_PLANNED_TERRAIN].points) {
+        if (!v.HasPlan())
+            continue;
+        const CVertex p(v.planX, v.planY);
+        if (!plan.empty() && IsSamePoint(plan.back(), p))
+            continue;  // adds no length and would divide by zero
+        if (plan.empty()) {
+            x0 = v.x;
+            lengths.push_back(0);
+        } else {
+            lengths.push_back(lengths.back() + PointDistance(plan.back(), p));
+        }
+        plan.push_back(p);
+    }
+    const double along = x - x0;
+    for (size_t k = 1; k < plan.size(); ++k) {
+        if (along < lengths[k])
+            return plan[k - 1] + (plan[k] - plan[k - 1]) * ((along - lengths[k - 1]) / (lengths[k] - lengths[k - 1]));
+    }
+    return CVertex();
+}
+
+std::string CCase::GetPileName(int range, int pile)
+{
+    return placement.GetPileLabel(range, pile);
+}
+
+std::string CCase::MakeFileName(const std::string& base) const
+{
+    return caseName.empty() ? base : base + "_" + caseName;
+}
+
+void CCase::ClearRanges()
+{
+    placement.placements.clear();
+    placement.placeselect = -1;
+    scaffolds.Clear();
+}
+
+}  // namespace Dataset

@@ -1,0 +1,57 @@
+#pragma once
+// One case (ケース): one section of one site with its lines, strata,
+// placement, table setting and scaffolds. Lines 0 to 3 always exist and keep
+// their meaning (planned terrain, slip line, embedment line, existing
+// terrain); stratum boundaries follow from index 4.
+
+#include <string>
+#include <vector>
+
+#include "model/Line.h"
+#include "model/Placement.h"
+#include "model/Scaffold.h"
+#include "model/TableSetting.h"
+
+namespace Dataset {
+
+inline constexpr int FIXED_LINE_COUNT = 4;
+
+class CCase {
+public:
+    int modified = 0;
+    std::string site;
+    std::string place;
+    std::string section;
+    std::string title;
+    std::string caseName;
+    std::string remarks;
+    CVertex rangeMin{0, 100};
+    CVertex rangeMax{100, 150};
+    std::vector<CLine> lines;
+    std::vector<CPolygon> strata;
+    CPlacement placement;
+    CTableSetting tables;
+    CScaffoldSet scaffolds;
+
+    CCase() = default;
+    // Copying keeps the source's modified flag; assignment keeps the target's.
+    CCase(const CCase&) = default;
+    CCase& operator=(const CCase& other);
+
+    // The five default lines, and the name "ケース n" after the open cases.
+    void InitLines();
+    // The default line of a fixed or first boundary index.
+    static CLine MakeDefaultLine(int index);
+    void SetDrawRange(const CVertex& min, const CVertex& max);
+    void SetModified(int flag) { modified = flag; }
+    // False, after telling the user what is missing, when placement cannot start.
+    bool CheckPlacementInput() const;
+    // Plan position (easting, northing) of a section distance; unset where none.
+    CVertex GetPlanPoint(double x) const;
+    std::string GetPileName(int range, int pile);
+    std::string MakeFileName(const std::string& base) const;
+    // Removes every placement range, and the scaffold spans and areas on them.
+    void ClearRanges();
+};
+
+}  // namespace Dataset

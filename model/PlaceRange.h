@@ -1,0 +1,60 @@
+#pragma once
+// One placement range: the rules by which its piles stand (limits, pitch,
+// allocation, depths, lengths, clearances, numbering), its steel pipe and the
+// generated piles. The section it works on is the current case's.
+
+#include <string>
+#include <vector>
+
+#include "model/PipeMaterial.h"
+#include "model/Pile.h"
+#include "model/Vertex.h"
+
+namespace Dataset {
+
+enum AllocationMode { ALLOCATE_CENTRED = 0, ALLOCATE_FROM_BASE = 1, ALLOCATE_FROM_LEFT = 2, ALLOCATE_FROM_RIGHT = 3 };
+
+class CPlaceRange {
+public:
+    std::string name;
+    double fieldleft = 0;   // left limit along the section, m
+    double fieldright = 0;  // right limit, m
+    double pitch = 2.0;     // spacing across the slope, m
+    double angle = 0;       // deflection of the pile row from the section, degrees
+    int how = ALLOCATE_CENTRED;
+    double base_x = 0;      // base point of ALLOCATE_FROM_BASE
+    double base_left = 0;   // first pile's offset from the left limit
+    double base_right = 0;  // first pile's offset from the right limit
+    double len_head = 0;     // head depth below the planned terrain
+    double len_neire = 4.0;  // embedment below the embedment line
+    double len_maximum = 6.0;  // standard pipe length
+    double len_minimum = 0;    // shortest wanted top segment
+    int roundMode = 0;         // the dialog's rounding choice; not stored
+    double round_val = 0.5;    // length step
+    double round_top = 0;      // head rounds down to it; 0 = none
+    double avoid_0 = 1.0;  // joint clearance from the slip line
+    double avoid_1 = 1.0;  // from the neighbour pile's joints
+    double avoid_2 = 1.0;  // from the weak line
+    double weakdepth = 0;  // height of the weak line above the slip line
+    int useWeakdepth = 0;
+    double weakAlt0 = 0, weakAlt1 = 0;  // depths received from the design application; not stored
+    int weakChoice = 0;                 // which of them became weakdepth; not stored
+    int headnumber = 0;     // number of the first pile
+    std::string headerstr;  // prefix of the pile numbers
+    int numcontinue = 0;    // 1: numbers and prefix continue from the previous range
+    CPipeMaterial zai;
+    std::vector<CPile> piles;  // ascending x
+
+    CPlaceRange();
+
+    // Regenerates the piles; the count, or -1 for an unknown allocation mode.
+    int GeneratePiles();
+    void AddPileAt(double x);
+    void SetLimitsFromEmbedment();
+    double GetEffectivePitch() const;
+    int HitTestPile(const CVertex& p) const;
+    CVertex GetNearestPilePoint(const CVertex& p) const;
+    std::string GetMaterialText() const;
+};
+
+}  // namespace Dataset

@@ -1,0 +1,237 @@
+#include "model/Placement.h"
+
+#include <algorithm>
+
+namespace Dataset {
+
+int CPlacement::AddRange()
+{
+    const int n = GetRangeCount();
+    CPlaceRange range;
+    if (n > 0) {
+        range = placements[n - 1];
+        range.numcontinue = 1;
+        range.SetLimitsFromEmbedment();
+        range.piles.clear();
+    } else {
+        range.SetLimitsFromEmbedment();
+        range.pitch = 2.0;
+        range.angle = 0;
+        range.how = ALLOCATE_CENTRED;
+        range.base_x = 50.0;
+        range.base_left = 0;
+        range.base_right = 0;
+        range.len_head = 0;
+        range.len_neire = 5.0;
+        range.len_maximum = 8.0;
+        range.len_minimum = 3.0;
+        range.roundMode = 0;
+        range.round_val = 0.5;
+        range.numcontinue = 0;
+        range.headnumber = 1;
+    }
+    range.name = "範囲 " + std::to_string(n + 1);
+    range.headerstr.clear();
+    placements.push_back(std::move(range));
+    placeselect = n;
+    return n;
+}
+
+void CPlacement::RemoveSelectedRange()
+{
+    if (placeselect < 0 || placeselect >= GetRangeCount())
+        return;
+    placements.erase(placements.begin() + placeselect);
+    --placeselect;
+    if (placeselect == -1 && !placements.empty())
+        placeselect = 0;
+}
+
+CPlaceRange* CPlacement::GetSelectedRange() { return GetRange(placeselect); }
+const CPlaceRange* CPlacement::GetSelectedRange() const { return GetRange(placeselect); }
+
+CPlaceRange* CPlacement::GetRange(int range)
+{
+    return range >= 0 && range < GetRangeCount() ? &placements[range] : nullptr;
+}
+
+const CPlaceRange* CPlacement::GetRange(int range) const
+{
+    return range >= 0 && range < GetRangeCount() ? &placements[range] : nullptr;
+}
+
+CPile* CPlacement::GetPile(int range, int pile)
+{
+    CPlaceRange* r = GetRange(range);
+    return r && pile >= 0 && pile < static_cast<int>(r->piles.size()) ? &r->piles[pile] : nullptr;
+}
+
+const CPile* CPlacement::GetPile(int range, int pile) const
+{
+    const CPlaceRange* r = GetRange(range);
+    return r && pile >= 0 && pile < static_cast<int>(r->piles.size()) ? &r->piles[pile] : nullptr;
+}
+
+int CPlacement::GetPileCount() const
+{
+    size_t count = 0;
+    for (const CPlaceRange& r : placements)
+        count += r.piles.size();
+    return static_cast<int>(count);
+}
+
+bool CPlacement::HasPiles() const
+{
+    return std::any_of(placements.begin(), placements.end(), [](const CPlaceRange& r) { return !r.piles.empty(); });
+}
+
+PileIndex CPlacement::FlatToIndex(int flat) const
+{
+    if (flat < 0)
+        return NO_PILE;
+    for (int r = 0; r < GetRangeCount(); ++r) {
+        const int count = static_cast<int>(placements[r].piles.size());
+        if (flat < count)
+            return {r, flat};
+        flat -= count;
+    }
+    return NO_PILE;
+}
+
+int CPlacement::IndexToFlat(int range, int pile) const
+{
+    if (!GetPile(range, pile))
+        return -1;
+    int flat = pile;
+    for (int r = 0; r < range; ++r)
+        flat += static_cast<int>(placements[r].piles.size());
+    return flat;
+}
+
+bool CPlacement::Continues(int range) const
+{
+    return range > 0 && range < GetRangeCount() && placements[range].numcontinue != 0;
+}
+
+int CPlacement::GetFirstNumber(int range)
+{
+    if (range < 0 || range >= GetRangeCount())
+        return 0;
+    if (!placements.empty())
+        placements[0].numcontinue = 0;
+    // Walk back to the range that starts the chain of continuing ranges.
+    int start = range;
+    while (Continues(start))
+        --start;
+    int number = placements[start].headnumber;
+    for (int r = start; r < range; ++r)
+        number += static_cast<int>(placements[r].piles.size());
+    return number;
+}
+
+int CPlacement::GetLastNumber(int range)
+{
+    if (range < 0 || range >= GetRangeCount())
+        return 0;
+    return GetFirstNumber(range) + static_cast<int>(placements[range].piles.size()) - 1;
+}
+
+std::vector<int> CPlacement::GetPileNumbers(int range)
+{
+    std::vector<int> numbers;
+    if (range < 0 || range >= GetRangeCount())
+        return numbers;
+    const int count = static_cast<int>(placements[range].piles.size());
+    if (!place_num_reverseflg) {
+        const int first = GetFirstNumber(range);
+        for (int j = 0; j < count; ++j)
+            numbers.push_back(first + j);
+        return numbers;
+    }
+    std::vector<int> forward;
+    int counter = 0;
+    for (int r = 0; r < GetRangeCount(); ++r) {
+        const int n = static_cast<int>(placements[r].piles.size());
+        for (int k = 0; k < n; ++k) {
+            if (r == 0 || Continues(r))
+                forward.push_back(++counter);
+            else
+                forward.push_back(placements[r].headnumber + k);
+        }
+        if (!forward.empty())
+            counter = forward.back();
+    }
+    std::reverse(forward.begin(), forward.end());
+    const int offset = IndexToFlat(range, 0);
+    if (offset < 0)
+        return numbers;
+    numbers.assign(forward.begin() + offset, forward.begin() + offset + count);
+    return numbers;
+}
+
+int CPlacement::GetPileNumber(int range, int pile)
+{
+    if (place_num_reverseflg) {
+        const std::vector<int> numbers = GetPileNumbers(range);
+        return pile >= 0 && pile < static_cast<int>(numbers.size()) ? numbers[pile] : 0;
+    }
+    return GetFirstNumber(range) + pile;
+}
+
+std::string CPlacement::GetHeaderString(int range) const
+{
+    if (range < 0 || range >= GetRangeCount())
+        return {};
+    while (Continues(range))
+        --range;
+    return placements[range].headerstr;
+}
+
+std::string CPlacement::GetPileLabel(int range, int pile)
+{
+    return GetHeaderString(range) + std::to_string(GetPileNumber(range, pile));
+}
+
+PileIndex CPlacement::Normalise(int range, int pile) const
+{
+    if (range < 0 || range >= GetRangeCount())
+        return NO_PILE;
+    if (pile < 0)
+        pile = 0;
+    const int count = static_cast<int>(placements[range].piles.size());
+    if (pile > count - 1) {
+        if (range + 1 < GetRangeCount())
+            return {range + 1, 0};
+        return {range, count - 1};
+    }
+    return {range, pile};
+}
+
+std::vector<std::pair<int, std::string>> CPlacement::GetPileLabels(int fromRange, int fromPile, int toRange, int toPile)
+{
+    std::vector<std::pair<int, std::string>> labels;
+    if (placements.empty())
+        return labels;
+    if (fromRange < 0) {
+        fromRange = 0;
+        fromPile = std::max(fromPile, 0);
+    }
+    if (toRange < 0) {
+        toRange = GetRangeCount() - 1;
+        if (toPile < 0)
+            toPile = static_cast<int>(placements[toRange].piles.size()) - 1;
+    }
+    const PileIndex from = Normalise(fromRange, fromPile);
+    const PileIndex to = Normalise(toRange, toPile);
+    const int first = IndexToFlat(from.first, from.second);
+    const int last = IndexToFlat(to.first, to.second);
+    if (first < 0 || last < 0)
+        return labels;
+    for (int flat = first; flat <= last; ++flat) {
+        const PileIndex index = FlatToIndex(flat);
+        labels.emplace_back(flat, GetPileLabel(index.first, index.second));
+    }
+    return labels;
+}
+
+}  // namespace Dataset

@@ -1,0 +1,52 @@
+#pragma once
+// The scaffold of a case: a chain of spans between piles, each at one
+// elevation, the extensions beyond its ends, and the area polygons computed
+// from them against the planned terrain.
+
+#include <vector>
+
+#include "model/Line.h"
+#include "model/Placement.h"
+
+namespace Dataset {
+
+class CScaffold {
+public:
+    double y = UNSET_VALUE;     // scaffold elevation, m
+    PileIndex start = NO_PILE;  // first pile of the span
+    PileIndex end = NO_PILE;    // last pile of the span
+    double x_start = UNSET_VALUE;  // x of the start pile; unset unless it exists
+    double x_end = UNSET_VALUE;
+
+    void SetStart(const CPlacement& placement, int range, int pile);
+    void SetEnd(const CPlacement& placement, int range, int pile);
+};
+
+class CScaffoldSet {
+public:
+    double minExtension = 2.25;  // smallest extension the dialog accepts
+    double scaffold_extension_left = 2.25;
+    double scaffold_extension_right = 2.25;
+    std::vector<CScaffold> scaffolds;
+    std::vector<CPolygon> scaffold_hatch;
+
+    CScaffoldSet() = default;
+    CScaffoldSet(const CScaffoldSet&) = default;
+    // Assignment keeps the target's minExtension.
+    CScaffoldSet& operator=(const CScaffoldSet& other);
+
+    void Clear();
+    void CreateDefault(const CPlacement& placement);
+    void InsertAt(int i, const CPlacement& placement);
+    void RemoveAt(int i);
+    void Relink(const CPlacement& placement);
+    bool Validate(const CPlacement& placement) const;
+    bool HasAreas() const { return !scaffolds.empty() && !scaffold_hatch.empty(); }
+    void CalcAreas(const CLine& terrain);
+};
+
+// Crossings of the infinite line through `segment` with the polyline's segments.
+CLine IntersectPolyline(const std::vector<CVertex>& points, const CLine& segment);
+double GetMidX(const std::vector<CVertex>& points);
+
+}  // namespace Dataset

@@ -1,0 +1,95 @@
+#pragma once
+// The services of the program around the model: the open cases, the current
+// case, the main window's shared state and its message boxes. The application
+// installs its implementation at start-up; the model never sees a window type.
+// Without an installed implementation a plain list of cases answers.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CDrawContext;
+class CAppSetting;
+namespace Command {
+class CommandBase;
+}
+namespace Dataset {
+class CCase;
+}
+
+// Message box types and answers, as the Windows framework numbers them.
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_TYPEMASK = 0xF,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON2 = 0x100,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Caption of the framework's boxes (validation, confirmations).
+inline constexpr const char* APP_TITLE = "Vantrella";
+// Caption of the program's own boxes.
+inline constexpr const char* PROGRAM_DISPLAY_NAME = "Drevmark";
+
+// The four printer fields the program keeps while it runs (orientation 2 is landscape).
+struct PrinterValues {
+    short orientation = 2;
+    short paperSize = 0;
+    short paperLength = 0;
+    short paperWidth = 0;
+};
+
+class CServices {
+public:
+    virtual ~CServices() = default;
+
+    // Open cases in document order; the pointers stay valid while the case is open.
+    virtual std::vector<Dataset::CCase*> GetCaseList() = 0;
+    // Every open case with the drawing context of its first view (none without views).
+    virtual std::vector<std::pair<Dataset::CCase*, CDrawContext*>> GetCaseViewList();
+    // Opens a new case document and returns its case, or none when it cannot.
+    virtual Dataset::CCase* NewCaseDocument() = 0;
+    virtual void RemoveCase(int n) = 0;
+    virtual void SetCaseTitle(int n, const std::string& title) = 0;
+
+    // The case of the active case window; none when no case window exists.
+    virtual Dataset::CCase* GetCurrentCase() = 0;
+    virtual void SetCaseModified();
+    // The main window's own flag: cases added to or closed in an open project.
+    virtual void SetProjectModified(bool modified) = 0;
+    virtual bool IsProjectModified() const = 0;
+    bool IsModified();
+    virtual Command::CommandBase* GetCommand() { return nullptr; }
+    virtual void SetStatusText(const std::string&) {}
+    virtual void LockUI(bool) {}
+    virtual void LockFlowPane(bool) {}
+    // The main window's settings record; none before the main window exists.
+    virtual CAppSetting* GetAppSetting() { return nullptr; }
+
+    // A modal message box; returns the button chosen (IDOK, IDYES ...).
+    virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type) = 0;
+    // The framework's box, captioned with the application title.
+    int AppMessageBox(const std::string& text, unsigned type = MB_OK) { return ShowMessage(text, APP_TITLE, type); }
+
+    // Working printer values: written into a printer set-up only when complete.
+    void ApplyPrinterSetting(PrinterValues* dm) const;
+    void StorePrinterSetting(const PrinterValues* dm);
+    const PrinterValues& GetPrinterValues() const { return printer_; }
+
+private:
+    PrinterValues printer_;
+};
+
+CServices& Services();
+// Installs the program's services (not owned); none restores the plain list.
+void SetServices(CServices* services);
+
+// A project shares its site and place: a new case without both takes the first case's.
+void ShareSiteWithFirstCase(Dataset::CCase& newCase, const std::vector<Dataset::CCase*>& cases);
