@@ -18,3 +18,21 @@ void CScaffoldSet::Clear()
 }
 
 }  // namespace Dataset
+
+namespace Dataset {
+
+bool CScaffoldSet::Validate(const CPlacement& placement) const
+{
+    if (placement.placements.empty() || scaffolds.empty())
+        return true;
+    const auto names = [&](const PileIndex& index) {
+        const CPlaceRange* range = placement.GetRange(index.first);
+        return range && index.second >= 0 && index.second < static_cast<int>(range->piles.size());
+    };
+    for (const CScaffold& span : scaffolds)
+        if (!names(span.start) || !names(span.end))
+            return false;
+    return true;
+}
+
+}  // namespace Dataset
