@@ -18,6 +18,7 @@ public:
     double x_start = UNSET_VALUE;  // x of the start pile; unset unless it exists
     double x_end = UNSET_VALUE;
 
+    // Store the pair normalised to a pile that exists where it can, with its x.
     void SetStart(const CPlacement& placement, int range, int pile);
     void SetEnd(const CPlacement& placement, int range, int pile);
 };
@@ -45,8 +46,9 @@ public:
     void CalcAreas(const CLine& terrain);
 };
 
-// Crossings of the infinite line through `segment` with the polyline's segments.
-CLine IntersectPolyline(const std::vector<CVertex>& points, const CLine& segment);
+// Crossings of the infinite line through a and b with the polyline's segments,
+// the first one found first.
+CLine IntersectPolyline(const std::vector<CVertex>& points, const CVertex& a, const CVertex& b);
 double GetMidX(const std::vector<CVertex>& points);
 
 }  // namespace Dataset
