@@ -26,24 +26,58 @@ int DxfLineWeight(double widthMm)
     return best;
 }
 
+namespace {
+
+struct AciColour {
+    int index;
+    int r, g, b;
+};
+
+// The AutoCAD palette: 1-9 plain colours, 10-249 24 hues in 15 degree steps
+// at five values, full and half saturated, 250-255 greys.
+std::vector<AciColour> AciPalette()
+{
+    std::vector<AciColour> palette = {{1, 255, 0, 0},   {2, 255, 255, 0},     {3, 0, 255, 0},
+                                      {4, 0, 255, 255}, {5, 0, 0, 255},       {6, 255, 0, 255},
+                                      {7, 0, 0, 0},     {7, 255, 255, 255},   {8, 128, 128, 128},
+                                      {9, 192, 192, 192}};
+    static constexpr double values[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
+    for (int index = 10; index < 250; ++index) {
+        const double hue = (index - 10) / 10 * 15.0;
+        const double v = values[(index % 10) / 2] * 255;
+        const double s = index % 2 == 0 ? 1.0 : 0.5;
+        const double h = hue / 60;
+        const double f = h - std::floor(h);
+        const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+        double r = 0, g = 0, b = 0;
+        switch (static_cast<int>(h) % 6) {
+        case 0: r = v; g = t; b = p; break;
+        case 1: r = q; g = v; b = p; break;
+        case 2: r = p; g = v; b = t; break;
+        case 3: r = p; g = q; b = v; break;
+        case 4: r = t; g = p; b = v; break;
+        default: r = v; g = p; b = q; break;
+        }
+        palette.push_back({index, static_cast<int>(r), static_cast<int>(g), static_cast<int>(b)});
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int grey = 51 + i * 204 / 5;
+        palette.push_back({250 + i, grey, grey, grey});
+    }
+    return palette;
+}
+
+}  // namespace
+
 int DxfColourIndex(COLORREF colour)
 {
-    struct Entry {
-        int index;
-        int r, g, b;
-    };
-    static constexpr Entry palette[] = {
-        {1, 255, 0, 0},       {2, 255, 255, 0},     {3, 0, 255, 0},       {4, 0, 255, 255},
-        {5, 0, 0, 255},       {6, 255, 0, 255},     {7, 0, 0, 0},         {7, 255, 255, 255},
-        {8, 128, 128, 128},   {9, 192, 192, 192},   {250, 51, 51, 51},    {251, 91, 91, 91},
-        {252, 132, 132, 132}, {253, 173, 173, 173}, {254, 214, 214, 214},
-    };
+    static const std::vector<AciColour> palette = AciPalette();
     const int r = static_cast<int>(colour & 0xFF);
     const int g = static_cast<int>((colour >> 8) & 0xFF);
     const int b = static_cast<int>((colour >> 16) & 0xFF);
     int best = 7;
     long bestDistance = -1;
-    for (const Entry& e : palette) {
+    for (const AciColour& e : palette) {
         const long d = (e.r - r) * (e.r - r) + (e.g - g) * (e.g - g) + (e.b - b) * (e.b - b);
         if (bestDistance < 0 || d < bestDistance) {
             bestDistance = d;
@@ -737,8 +771,10 @@ private:
                 const double angle = hatch.angle + 90.0 * i;
                 const double a = DegToRad(angle);
                 o.Real(53, angle);
-                o.Point2(43, {0, 0});
-                o.Point2(45, {-std::sin(a) * spacing, std::cos(a) * spacing});
+                o.Real(43, 0.0);
+                o.Real(44, 0.0);
+                o.Real(45, -std::sin(a) * spacing);
+                o.Real(46, std::cos(a) * spacing);
                 o.Int(79, 0);
             }
         }

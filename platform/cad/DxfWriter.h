@@ -22,8 +22,8 @@ std::string WriteDxf(const CadDrawing& drawing);
 // The DXF line weight (hundredths of a millimetre, from the standard set)
 // nearest to a pen width; -3 (default) for a width of 0.
 int DxfLineWeight(double widthMm);
-// The AutoCAD colour index nearest to a COLORREF among the plain colours and
-// greys; black and white both give 7, which AutoCAD shows against its background.
+// The AutoCAD colour index nearest to a COLORREF; black and white both give
+// 7, which AutoCAD shows against its background.
 int DxfColourIndex(COLORREF colour);
 
 }  // namespace cad
