@@ -163,22 +163,8 @@ std::string FormatMeasurement(double value)
 
 double TextWidthInCells(const std::string& utf8)
 {
-    double cells = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        n = std::min(n, utf8.size() - i);
-        bool half = c < 0x80;
-        if (n == 3 && c == 0xEF) {
-            // U+FF61..U+FF9F, the half-width katakana: EF BD A1..EF BE 9F.
-            const auto c1 = static_cast<unsigned char>(utf8[i + 1]);
-            const auto c2 = static_cast<unsigned char>(utf8[i + 2]);
-            half = (c1 == 0xBD && c2 >= 0xA1) || (c1 == 0xBE && c2 <= 0x9F);
-        }
-        cells += half ? 0.5 : 1.0;
-        i += n;
-    }
-    return cells;
+    // In CP932 a half-width character is one byte and a full-width one two.
+    return static_cast<double>(Utf8ToAnsi(utf8).size()) / 2;
 }
 
 }  // namespace cad

@@ -188,7 +188,8 @@ DimensionGeometry LayOutDimension(const CadDimension& dimension, double paperUni
 // The measured value as the dimension shows it without a text of its own.
 std::string FormatMeasurement(double value);
 
-// Half-width characters (ASCII, half-width katakana) count half a full width.
+// Width in full-width characters, as CP932 counts them: a character of one
+// byte (ASCII, half-width katakana, and the "?" of one CP932 lacks) is half.
 double TextWidthInCells(const std::string& utf8);
 
 }  // namespace cad

@@ -73,8 +73,11 @@ SfcFile ReadSfc(const std::string& bytes)
     }
     size_t i = data + 9;
     while (true) {
-        if (bytes.compare(i, 20, "ENDSEC;\r\nEND-ISO-103") == 0)
+        if (bytes.compare(i, 7, "ENDSEC;") == 0) {
+            if (bytes.substr(i) != "ENDSEC;\r\nEND-ISO-10303-21;\r\n")
+                file.error = "no end of file";
             break;
+        }
         if (bytes.compare(i, 7, "/*SXF\r\n") != 0) {
             file.error = "expected a feature comment at byte " + std::to_string(i);
             return file;
@@ -363,7 +366,7 @@ StepFile ReadP21(const std::string& bytes)
         file.order.push_back(instance.id);
         file.instances[instance.id] = std::move(instance);
     }
-    if (bytes.compare(i, 27, "ENDSEC;\r\nEND-ISO-10303-21;\r\n") != 0)
+    if (bytes.substr(i) != "ENDSEC;\r\nEND-ISO-10303-21;\r\n")
         file.error = "no end of file";
     return file;
 }
