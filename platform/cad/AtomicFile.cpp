@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 
@@ -83,12 +84,20 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
     if (path.empty() || GetPathFileName(path).empty())
         return false;
+    std::string target = path;
     struct stat st {};
-    // A folder of that name must not be replaced by a file.
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return false;
-    TempFile temp(path);
-    return temp.Write(bytes) && temp.Replace(path);
+    if (::stat(path.c_str(), &st) == 0) {
+        // Only a regular file is replaced: never a folder, a device or a pipe.
+        if (!S_ISREG(st.st_mode))
+            return false;
+        // Through a link, the file it names is replaced and the link stays.
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    TempFile temp(target);
+    return temp.Write(bytes) && temp.Replace(target);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
