@@ -1,6 +1,7 @@
 #include "platform/cad/LmvFile.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace cad {
