@@ -80,6 +80,7 @@ const std::string badColour = Replace(valid, "\"colour\":\"000000\"", "\"colour\
 const std::string shortLine = Replace(valid, "\"points\":[[0.0,0.0],[10.0,2.0],[20.0,1.5],[30.0,3.0]]", "\"points\":[[0.0,0.0]]");
 const std::string nullNumber = Replace(valid, "\"textRatio\":0.83", "\"textRatio\":null");
 const std::string hugeInteger = Replace(valid, "\"scale\":250", "\"scale\":1e400");
+const std::string truncated = valid.substr(0, valid.size() / 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LmvRejects,
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRow{"pen_outside_the_table", badPen.c_str()}, BadRow{"unknown_element", badType.c_str()},
                     BadRow{"colour_not_hex", badColour.c_str()}, BadRow{"polyline_of_one_point", shortLine.c_str()},
                     BadRow{"number_that_is_null", nullNumber.c_str()}, BadRow{"number_out_of_range", hugeInteger.c_str()},
-                    BadRow{"truncated", valid.substr(0, valid.size() / 2).c_str()}),
+                    BadRow{"truncated", truncated.c_str()}),
     table::RowName());
 
 TEST(LmvFile, MissingFileIsRefused)
