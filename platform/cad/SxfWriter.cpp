@@ -313,8 +313,11 @@ private:
     void AddText(int layer, Style style, const CadText& text)
     {
         const std::string content = LimitBytes(text.text, MAX_TEXT_BYTES);
-        const double cells = TextWidthInCells(content);
-        const double width = cells * text.width + std::max(0.0, std::ceil(cells) - 1) * text.spacing;
+        size_t characters = 0;
+        for (char c : content)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        const double gaps = characters > 1 ? static_cast<double>(characters - 1) : 0.0;
+        const double width = TextWidthInCells(content) * text.width + gaps * text.spacing;
         const HAlign h = HorizontalAlign(text.alignment);
         const VAlign v = VerticalAlign(text.alignment);
         const int column = h == HAlign::Left ? 1 : h == HAlign::Centre ? 2 : 3;

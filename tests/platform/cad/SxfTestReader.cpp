@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/TextUtil.h"
+#include "platform/cad/CadText.h"
 
 namespace sxf_test {
 
@@ -313,21 +314,7 @@ private:
             char32_t cp = units[k];
             if (cp >= 0xD800 && cp < 0xDC00 && k + 1 < units.size())
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++k] - 0xDC00);
-            if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | (cp >> 6));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                out += static_cast<char>(0xE0 | (cp >> 12));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (cp >> 18));
-                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            cad::AppendUtf8(out, cp);
         }
     }
 
