@@ -1,0 +1,21 @@
+// The ".lmv" reader on arbitrary bytes: it must refuse or read, never crash,
+// and what it reads must save and read back the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cad/LmvFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    cad::CadDrawing drawing;
+    if (!cad::ReadLmv(text, drawing))
+        return 0;
+    cad::CadDrawing again;
+    if (!cad::ReadLmv(cad::WriteLmv(drawing), again) || !(again == drawing))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A drawing recorded the way the drawing context renders a case: the pens and
+// layers of the CAD layer table, then one element of every kind, with
+// Japanese texts, a kanji whose CP932 form ends in a backslash byte and
+// characters that CP932 lacks.
+
+class CT_Lm4Gen7;
+
+// `forDxf` sets the origin as the export does for DXF (the CAD origin),
+// otherwise at the sheet centre, as for SXF and LMV.
+void RecordSampleDrawing(CT_Lm4Gen7& control, bool forDxf);
+
+// Layer-table rows of the pens, for reading the sample back.
+inline constexpr int PEN_TERRAIN = 0;
+inline constexpr int PEN_SLIP = 2;
+inline constexpr int PEN_PILE = 6;
+inline constexpr int PEN_CENTRE = 7;
+inline constexpr int PEN_LEADER = 8;
+inline constexpr int PEN_SCAFFOLD = 9;
+inline constexpr int PEN_TITLE = 11;
+inline constexpr int PEN_SOIL = 12;
+inline constexpr int PEN_FIGURE_FRAME = 14;

@@ -1,0 +1,313 @@
+// The SXF files read back by the tests' own readers (SxfTestReader.h).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cad/AtomicFile.h"
+#include "platform/cad/CT_Lm4Gen7.h"
+#include "platform/cad/SxfWriter.h"
+#include "tests/platform/cad/SampleDrawing.h"
+#include "tests/platform/cad/SxfTestReader.h"
+#include "tests/platform/cad/TempFolder.h"
+#include "tests/support/TableRow.h"
+
+namespace {
+
+using namespace sxf_test;
+
+// Layers in the order the sample first uses them.
+const std::vector<std::string> LAYERS = {"D-BGD",     "D-STR",      "D-BMK",      "D-STR-STRn",
+                                         "D-TTL-TXT", "D-STR-HTXT", "D-BGD-HTXT", "D-TTL"};
+
+class SfcReadBack : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TempFolder folder;
+        CT_Lm4Gen7 control;
+        RecordSampleDrawing(control, false);
+        const std::string path = folder.File("杭縦断図.sfc");
+        saved_ = control.SaveFile(path);
+        std::string bytes;
+        cad::ReadWholeFile(path, bytes);
+        file_ = new SfcFile(ReadSfc(bytes));
+    }
+    static void TearDownTestSuite() { delete file_; }
+
+    static const SfcFile& File() { return *file_; }
+    static std::string LayerName(const SfcFeature& f) { return LAYERS.at(static_cast<size_t>(SfcNumber(f.args[0]) - 1)); }
+
+    static inline SfcFile* file_ = nullptr;
+    static inline short saved_ = 0;
+};
+
+TEST_F(SfcReadBack, IsAFeatureCommentFile)
+{
+    ASSERT_EQ(saved_, 1);
+    ASSERT_EQ(File().error, "");
+    const auto& h = File().headerLines;
+    ASSERT_GE(h.size(), 5u);
+    EXPECT_EQ(h[0], "ISO-10303-21;");
+    EXPECT_EQ(h[2], "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');");
+    EXPECT_EQ(h[3].rfind("FILE_NAME('\\X2\\676D7E2665AD56F3\\X0\\.sfc','", 0), 0u) << h[3];
+    EXPECT_NE(h[3].find("$$3.1"), std::string::npos);
+    EXPECT_EQ(h[4], "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));");
+    int last = 0;
+    for (const SfcFeature& f : File().features) {
+        EXPECT_GT(f.id, last);
+        last = f.id;
+    }
+    ASSERT_FALSE(File().features.empty());
+    const SfcFeature& sheet = File().features.back();
+    EXPECT_EQ(sheet.name, "drawing_sheet_feature");
+    EXPECT_EQ(sheet.args, (std::vector<std::string>{"杭縦断図", "1", "1", "841", "594"}));
+}
+
+TEST_F(SfcReadBack, UsedLayersOnlyWithUniqueNames)
+{
+    std::vector<std::string> names;
+    for (const SfcFeature* f : File().All("layer_feature")) {
+        names.push_back(f->args[0]);
+        EXPECT_EQ(f->args[1], "1");
+    }
+    EXPECT_EQ(names, LAYERS);
+}
+
+TEST_F(SfcReadBack, PensBecomePreDefinedOrUserDefinedStyles)
+{
+    std::vector<std::string> colours, fonts, widths, userFonts;
+    for (const SfcFeature* f : File().All("pre_defined_colour_feature"))
+        colours.push_back(f->args[0]);
+    for (const SfcFeature* f : File().All("pre_defined_font_feature"))
+        fonts.push_back(f->args[0]);
+    for (const SfcFeature* f : File().All("width_feature"))
+        widths.push_back(f->args[0]);
+    for (const SfcFeature* f : File().All("user_defined_font_feature"))
+        userFonts.push_back(f->args[0] + " " + f->args[1] + " " + f->args[2]);
+    EXPECT_EQ(colours, (std::vector<std::string>{"black", "red", "yellow", "darkgray"}));
+    ASSERT_EQ(File().All("user_defined_colour_feature").size(), 1u);
+    EXPECT_EQ(File().All("user_defined_colour_feature")[0]->args, (std::vector<std::string>{"0", "128", "0"}));
+    EXPECT_EQ(fonts, (std::vector<std::string>{"continuous"}));
+    EXPECT_EQ(userFonts, (std::vector<std::string>{"すべり線 2 (2,0.5)", "杭センター線 4 (5,1,1,1)"}));
+    EXPECT_EQ(widths, (std::vector<std::string>{"0.13", "0.25", "0.5", "1.4"}));
+    ASSERT_EQ(File().All("text_font_feature").size(), 1u);
+    EXPECT_EQ(File().All("text_font_feature")[0]->args[0], "ＭＳ ゴシック");
+}
+
+TEST_F(SfcReadBack, PolylinesOnTheSheet)
+{
+    const auto lines = File().All("polyline_feature");
+    ASSERT_GE(lines.size(), 1u);
+    // Terrain: sheet = (cad - origin) x 4 mm + sheet centre; pen 0 black, continuous, 0.25 mm.
+    const SfcFeature& terrain = *lines[0];
+    EXPECT_EQ(LayerName(terrain), "D-BGD");
+    EXPECT_EQ(std::vector<std::string>(terrain.args.begin() + 1, terrain.args.begin() + 5),
+              (std::vector<std::string>{"1", "1", "3", "4"}));
+    EXPECT_EQ(SfcList(terrain.args[5]), (std::vector<double>{360.5, 400.5, 440.5, 480.5}));
+    EXPECT_EQ(SfcList(terrain.args[6]), (std::vector<double>{277, 285, 283, 289}));
+    // The slip line: red, its own dashed type (code 17), 0.5 mm.
+    EXPECT_EQ(std::vector<std::string>(lines[1]->args.begin() + 1, lines[1]->args.begin() + 4),
+              (std::vector<std::string>{"2", "17", "5"}));
+}
+
+TEST_F(SfcReadBack, HatchFillsAnInvisibleCompositeCurve)
+{
+    const auto& f = File().features;
+    auto hatch = std::find_if(f.begin(), f.end(), [](const SfcFeature& x) { return x.name == "fill_area_style_hatching_feature"; });
+    ASSERT_NE(hatch, f.end());
+    ASSERT_GE(hatch - f.begin(), 2);
+    const SfcFeature& member = *(hatch - 2);
+    const SfcFeature& composite = *(hatch - 1);
+    EXPECT_EQ(member.name, "polyline_feature");
+    EXPECT_EQ(member.args[0], "0");
+    EXPECT_EQ(member.args[4], "5") << "closed outline";
+    EXPECT_EQ(composite.name, "composite_curve_org_feature");
+    EXPECT_EQ(composite.args[3], "0") << "the outline is drawn by its own polyline";
+    EXPECT_EQ(LayerName(*hatch), "D-STR-STRn");
+    ASSERT_EQ(hatch->args.size(), 7u);
+    EXPECT_EQ(hatch->args[1], "2");
+    // colour, type, width, base point, spacing 0.5 x 3 mm, angle.
+    EXPECT_EQ(SfcList(hatch->args[2]), (std::vector<double>{16, 1, 3, 380.5, 277, 1.5, 0}));
+    EXPECT_EQ(SfcList(hatch->args[3]), (std::vector<double>{16, 1, 3, 380.5, 277, 1.5, 90}));
+    EXPECT_EQ(hatch->args[4], "1") << "the first composite curve";
+    EXPECT_EQ(hatch->args[5], "0");
+}
+
+struct SfcTextRow : table::Row {
+    const char* text;
+    double x, y, height, width, angle;
+    int basePoint;
+};
+
+class SfcTexts : public SfcReadBack, public testing::WithParamInterface<SfcTextRow> {};
+
+TEST_P(SfcTexts, ReadBackInCp932)
+{
+    const SfcTextRow& row = GetParam();
+    const SfcFeature* found = nullptr;
+    for (const SfcFeature* f : File().All("text_string_feature"))
+        if (f->args[3] == row.text)
+            found = f;
+    ASSERT_NE(found, nullptr) << row.text;
+    ASSERT_EQ(found->args.size(), 13u);
+    EXPECT_DOUBLE_EQ(SfcNumber(found->args[4]), row.x);
+    EXPECT_DOUBLE_EQ(SfcNumber(found->args[5]), row.y);
+    EXPECT_DOUBLE_EQ(SfcNumber(found->args[6]), row.height);
+    EXPECT_DOUBLE_EQ(SfcNumber(found->args[7]), row.width);
+    EXPECT_DOUBLE_EQ(SfcNumber(found->args[9]), row.angle);
+    EXPECT_EQ(SfcNumber(found->args[11]), row.basePoint);
+    EXPECT_EQ(found->args[12], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, SfcTexts,
+    testing::Values(SfcTextRow{"title_bottom_centre", "杭縦断図_ケース1", 420.5, 357, 10, 80, 0, 2},
+                    SfcTextRow{"label_bottom_left", "(A1)S=1:250", 448.5, 357, 5, 27.5, 0, 1},
+                    SfcTextRow{"backslash_byte_kanji_rotated", "No.1 表ソ", 408.5, 297, 4, 18, 45, 1},
+                    SfcTextRow{"characters_cp932_lacks_are_lost", "caf? ?", 472.5, 301, 3.5, 5.25, 0, 3},
+                    SfcTextRow{"top_left", "上端", 372.5, 309, 2.5, 5, 0, 7}),
+    table::RowName());
+
+TEST_F(SfcReadBack, DimensionsWithTheirText)
+{
+    const auto dims = File().All("linear_dim_feature");
+    ASSERT_EQ(dims.size(), 2u);
+    for (const SfcFeature* d : dims) {
+        ASSERT_EQ(d->args.size(), 44u);
+        EXPECT_EQ(LayerName(*d), "D-STR-HTXT");
+        EXPECT_EQ(d->args[8], "1");
+        EXPECT_EQ(d->args[15], "1");
+        EXPECT_EQ(d->args[32], "1");
+        EXPECT_EQ(d->args[42], "2") << "bottom centre";
+    }
+    // Pile length: the line 0.75 m left of the pile, from toe to head.
+    EXPECT_EQ((std::vector<double>{SfcNumber(dims[0]->args[4]), SfcNumber(dims[0]->args[5]), SfcNumber(dims[0]->args[6]),
+                                   SfcNumber(dims[0]->args[7])}),
+              (std::vector<double>{397.5, 245, 397.5, 277}));
+    EXPECT_EQ(dims[0]->args[34], "8.0");
+    EXPECT_DOUBLE_EQ(SfcNumber(dims[0]->args[40]), 90);
+    EXPECT_EQ(dims[1]->args[34], "鋼管杭 d500 t10 12本");
+    EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[37]), 3.5);
+    EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[26]), 2.0) << "arrow size";
+}
+
+class P21ReadBack : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TempFolder folder;
+        CT_Lm4Gen7 control;
+        RecordSampleDrawing(control, false);
+        const std::string path = folder.File("section.p21");
+        saved_ = control.SaveFile(path);
+        std::string bytes;
+        cad::ReadWholeFile(path, bytes);
+        file_ = new StepFile(ReadP21(bytes));
+    }
+    static void TearDownTestSuite() { delete file_; }
+    static const StepFile& File() { return *file_; }
+
+    static inline StepFile* file_ = nullptr;
+    static inline short saved_ = 0;
+};
+
+TEST_F(P21ReadBack, IsAnAp202FileWithoutDanglingReferences)
+{
+    ASSERT_EQ(saved_, 1);
+    ASSERT_EQ(File().error, "");
+    EXPECT_NE(File().header.find("FILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');"), std::string::npos);
+    EXPECT_NE(File().header.find("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));"), std::string::npos);
+    EXPECT_EQ(File().DanglingReferences(), std::vector<int>());
+}
+
+TEST_F(P21ReadBack, SheetHoldsEveryItemAndTheBox)
+{
+    const auto sheets = File().All("DRAWING_SHEET_REVISION");
+    ASSERT_EQ(sheets.size(), 1u);
+    const StepPart& sheet = *sheets[0]->Part("DRAWING_SHEET_REVISION");
+    EXPECT_EQ(sheet.args[0].text, "A1_horizontal");
+    const auto& items = sheet.args[1].items;
+    ASSERT_FALSE(items.empty());
+    const StepPart* box = File().instances.at(items.back().ref).Part("PLANAR_BOX");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->args[1].number, 841);
+    EXPECT_EQ(box->args[2].number, 594);
+    // Polylines 6, hatch 1, texts 6, dimensions 2: one sheet item each.
+    EXPECT_EQ(items.size(), 15u + 1u);
+    EXPECT_EQ(File().All("LINEAR_DIMENSION").size(), 2u);
+    EXPECT_EQ(File().All("ANNOTATION_FILL_AREA_OCCURRENCE").size(), 1u);
+}
+
+TEST_F(P21ReadBack, LayersAssignTheirItems)
+{
+    std::vector<std::string> names;
+    size_t assigned = 0;
+    for (const StepInstance* layer : File().All("PRESENTATION_LAYER_ASSIGNMENT")) {
+        const StepPart& p = *layer->Part("PRESENTATION_LAYER_ASSIGNMENT");
+        names.push_back(p.args[0].text);
+        assigned += p.args[2].items.size();
+        EXPECT_FALSE(p.args[2].items.empty());
+    }
+    EXPECT_EQ(names, LAYERS);
+    EXPECT_EQ(assigned, 15u);
+    EXPECT_EQ(File().All("PRESENTATION_LAYER_USAGE").size(), LAYERS.size());
+}
+
+TEST_F(P21ReadBack, TextsKeepEveryCharacter)
+{
+    std::vector<std::string> texts;
+    for (const StepInstance* t : File().All("TEXT_LITERAL_WITH_EXTENT"))
+        texts.push_back(t->Part("TEXT_LITERAL_WITH_EXTENT")->args[1].text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"杭縦断図_ケース1", "(A1)S=1:250", "No.1 表ソ", "café €", "上端", "粘性土",
+                                               "8.0", "鋼管杭 d500 t10 12本"}));
+    const auto fonts = File().All("EXTERNALLY_DEFINED_TEXT_FONT");
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0]->Part("EXTERNALLY_DEFINED_TEXT_FONT")->args[0].items[0].text, "ＭＳ ゴシック");
+}
+
+TEST_F(P21ReadBack, TerrainPointsOnTheSheet)
+{
+    const auto polylines = File().All("POLYLINE");
+    ASSERT_FALSE(polylines.empty());
+    std::vector<std::pair<double, double>> points;
+    for (const StepValue& ref : polylines[0]->Part("POLYLINE")->args[1].items) {
+        const StepPart& p = *File().instances.at(ref.ref).Part("CARTESIAN_POINT");
+        points.emplace_back(p.args[1].items[0].number, p.args[1].items[1].number);
+    }
+    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{360.5, 277}, {400.5, 285}, {440.5, 283}, {480.5, 289}}));
+}
+
+TEST(SxfWriter, MoreThan256LayersCannotBeWritten)
+{
+    TempFolder folder;
+    CT_Lm4Gen7 control;
+    for (short i = 0; i < 257; ++i) {
+        control.AddLayer(i, "g", "L" + std::to_string(i));
+        control.SelectLayer(i);
+        control.AddText("t", 0, 0, 1, 1, 0, 0, 0);
+        control.EndElement();
+    }
+    const std::string target = folder.File("many.sfc");
+    EXPECT_EQ(control.SaveFile(target), 0);
+    EXPECT_EQ(control.SaveFile(folder.File("many.p21")), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "nothing left behind";
+    std::string out;
+    EXPECT_TRUE(cad::WriteSfc(cad::CadDrawing(), "empty.sfc", out)) << "an empty sheet is fine";
+}
+
+TEST(SxfWriter, StringsCannotEndTheirQuotesOrTheComment)
+{
+    CT_Lm4Gen7 control;
+    control.AddText("a'b\\c*/d", 0, 0, 1, 1, 0, 0, 0);
+    control.EndElement();
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.All("text_string_feature").size(), 1u);
+    EXPECT_EQ(file.All("text_string_feature")[0]->args[3], "a’b＼c＊/d");
+    EXPECT_EQ(file.All("layer_feature")[0]->args[0], "0") << "elements without a layer";
+}
+
+}  // namespace
