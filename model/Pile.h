@@ -21,7 +21,7 @@ struct JointClearances {
 // Work limits of the joint loops. No real pile comes near them; they keep a
 // damaged document from hanging the program or exhausting its memory.
 inline constexpr int MAX_PILE_JOINTS = 1000;
-inline constexpr int MAX_JOINT_STEPS = 10000;  // length steps tried per joint
+inline constexpr int MAX_JOINT_STEPS = 10000;  // length steps tried for one joint
 
 // True when a pipe length and a length step can lay out joints: both positive
 // numbers, and no more than MAX_JOINT_STEPS steps from 1 m up to the pipe length.
@@ -71,8 +71,9 @@ public:
 
     // Joint layout. `slip` is the slip-line elevation at x, unset where the line
     // does not reach; `weak` the weak line's height above it, unset for none.
-    // A layout with a step or pipe length that is not a positive number, or with
-    // more than MAX_JOINT_STEPS steps per piece, leaves the joints as they are.
+    // Lengths within 1e-9 m of a rule's value meet it. The even split gives no
+    // joints for a pipe length that is not a positive number; the layout leaves
+    // the joints as they are for rules that fail IsJointLayoutUsable.
     void SplitJointsEvenly(double maxLen);
     void LayoutJoints(const CPile* previous, double len_maximum, double len_minimum, double round_val, double slip,
                       const JointClearances& avoid, double weak);
