@@ -102,6 +102,13 @@ std::string CCase::MakeFileName(const std::string& base) const
     return caseName.empty() ? base : base + "_" + caseName;
 }
 
+double CCase::GetLineElevation(int line, double x)
+{
+    if (line < 0 || line >= static_cast<int>(lines.size()))
+        return UNSET_VALUE;
+    return lines[line].GetElevation(x);
+}
+
 void CCase::ClearRanges()
 {
     placement.placements.clear();

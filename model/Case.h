@@ -16,6 +16,8 @@ namespace Dataset {
 
 inline constexpr int FIXED_LINE_COUNT = 4;
 
+enum CheckResult { CHECK_OK = 0, CHECK_NG = 1, CHECK_NONE = 2 };
+
 class CCase {
 public:
     int modified = 0;
@@ -52,6 +54,15 @@ public:
     std::string MakeFileName(const std::string& base) const;
     // Removes every placement range, and the scaffold spans and areas on them.
     void ClearRanges();
+    // Elevation of line `line` at x, the lower one where it is vertical; unset
+    // where the line does not reach x or does not exist.
+    double GetLineElevation(int line, double x);
+
+    // Final check of one pile against its range's rules: out holds embedment,
+    // joint to slip line, joint to neighbour joints, joint to weak line, each
+    // CHECK_OK, CHECK_NG or CHECK_NONE. Returns the first NG index, or -1. A
+    // range or pile that does not exist is not checked: out stays as it is.
+    int CheckPile(int range, int pile, int out[4]);
 };
 
 }  // namespace Dataset

@@ -12,6 +12,9 @@
 
 namespace Dataset {
 
+// More piles than this in one range come only from a damaged document.
+inline constexpr int MAX_RANGE_PILES = 100000;
+
 enum AllocationMode { ALLOCATE_CENTRED = 0, ALLOCATE_FROM_BASE = 1, ALLOCATE_FROM_LEFT = 2, ALLOCATE_FROM_RIGHT = 3 };
 
 class CPlaceRange {
@@ -47,11 +50,19 @@ public:
 
     CPlaceRange();
 
-    // Regenerates the piles; the count, or -1 for an unknown allocation mode.
+    // Regenerates the piles from the current case's section; the range is one of
+    // that case's ranges, and the others are its neighbours. Returns the count, or
+    // -1 for an unknown allocation mode. Rules that cannot place piles give none:
+    // a pitch, length step or pipe length that is not a positive number, limits
+    // or a start that are not finite, more than MAX_RANGE_PILES positions, or a
+    // step too small for the pipe length (IsJointLayoutUsable).
     int GeneratePiles();
+    // Builds one pile at x, with even joints and its drilling; nothing where the
+    // terrain or the embedment line does not reach or the pile is no number.
     void AddPileAt(double x);
     void SetLimitsFromEmbedment();
     double GetEffectivePitch() const;
+    JointClearances GetClearances() const { return {avoid_0, avoid_1, avoid_2}; }
     int HitTestPile(const CVertex& p) const;
     CVertex GetNearestPilePoint(const CVertex& p) const;
     std::string GetMaterialText() const;

@@ -1,6 +1,7 @@
 #include "model/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Dataset {
 
@@ -232,6 +233,37 @@ std::vector<std::pair<int, std::string>> CPlacement::GetPileLabels(int fromRange
         labels.emplace_back(flat, GetPileLabel(index.first, index.second));
     }
     return labels;
+}
+
+int CPlacement::FindNeighbourJoints(const CVertex& p, CVertex out[2]) const
+{
+    // Nearest pile on each side; a pile at the point's own x is no neighbour.
+    const CPile* side[2] = {nullptr, nullptr};
+    double best[2] = {UNSET_MAX, UNSET_MAX};
+    for (const CPlaceRange& range : placements) {
+        for (const CPile& pile : range.piles) {
+            const double d = std::abs(pile.x - p.x);
+            if (d < NUMBER_TOLERANCE)
+                continue;
+            const int k = pile.x < p.x ? 0 : 1;
+            if (d < best[k]) {
+                best[k] = d;
+                side[k] = &pile;
+            }
+        }
+    }
+    int found = 0;
+    for (int k = 0; k < 2; ++k) {
+        if (!side[k])
+            continue;
+        // The toe is not a joint.
+        const int j = std::min(side[k]->FindNearestJoint(p.y), side[k]->GetJointCount() - 1);
+        if (j >= 0) {
+            out[k] = CVertex(side[k]->x, side[k]->joint[j]);
+            found += k + 1;
+        }
+    }
+    return found;
 }
 
 }  // namespace Dataset

@@ -200,6 +200,44 @@ TEST(PlaceRange, HitTestAndNearestPile)
     EXPECT_FALSE(Dataset::CPlaceRange().GetNearestPilePoint({0, 0}).IsValid());
 }
 
+Dataset::CPile JointedPile(double x, std::vector<double> joints)
+{
+    Dataset::CPile p(x, 20, 20, 0);
+    p.joint = std::move(joints);
+    return p;
+}
+
+TEST(Placement, FindNeighbourJointsOverAllRanges)
+{
+    CPlacement placement;
+    placement.placements.resize(2);
+    placement.placements[0].piles = {JointedPile(1, {12}), JointedPile(3, {15, 9}), JointedPile(5, {11})};
+    placement.placements[1].piles = {JointedPile(5.000001, {10}), JointedPile(6, {}), JointedPile(9, {14, 8})};
+    const Dataset::CVertex unset;
+
+    // From the pile at 5: left is 3 (its joint nearest 11 is 9), the pile at
+    // 5.000001 is the same x, the right one at 6 has no joint.
+    Dataset::CVertex out[2] = {unset, unset};
+    EXPECT_EQ(placement.FindNeighbourJoints({5, 11}, out), 1);
+    EXPECT_EQ(out[0].x, 3);
+    EXPECT_EQ(out[0].y, 9);
+    EXPECT_FALSE(out[1].IsValid());
+
+    // The nearest left pile at 6 has no joint: it answers nothing, and 5 is not
+    // asked instead. On the right the toe of 9 is nearest, but its last joint answers.
+    out[0] = out[1] = unset;
+    EXPECT_EQ(placement.FindNeighbourJoints({7, 1}, out), 2);
+    EXPECT_FALSE(out[0].IsValid());
+    EXPECT_EQ(out[1].x, 9);
+    EXPECT_EQ(out[1].y, 8);
+
+    // Both sides: 3 on the left, and of 5 and 5.000001 on the right the nearer.
+    EXPECT_EQ(placement.FindNeighbourJoints({4, 13}, out), 3);
+    EXPECT_EQ(out[0].y, 15);
+    EXPECT_EQ(out[1].x, 5);
+    EXPECT_EQ(out[1].y, 11);
+}
+
 TEST(Case, ClearRangesTakesScaffoldsAlong)
 {
     Dataset::CCase c;
