@@ -5,9 +5,24 @@
 
 using Dataset::CVertex;
 
+namespace {
+
+// hypot(dx, dy) < limit, without the hypot where either difference alone
+// already reaches the limit (the common case on a long line).
+bool CloserThan(const CVertex& a, const CVertex& b, double limit)
+{
+    const double dx = std::abs(a.x - b.x);
+    const double dy = std::abs(a.y - b.y);
+    if (!(dx < limit) || !(dy < limit))
+        return false;
+    return std::hypot(dx, dy) < limit;
+}
+
+}  // namespace
+
 bool IsSamePoint(const CVertex& a, const CVertex& b)
 {
-    return PointDistance(a, b) < POINT_TOLERANCE;
+    return CloserThan(a, b, POINT_TOLERANCE);
 }
 
 double PointDistance(const CVertex& a, const CVertex& b)
@@ -19,7 +34,7 @@ namespace {
 
 bool LiesOnSegment(double t, const CVertex& p1, const CVertex& p2, const CVertex& q)
 {
-    if (t > PointDistance(p1, q) || t > PointDistance(p2, q))
+    if (CloserThan(p1, q, t) || CloserThan(p2, q, t))
         return true;
     if (std::abs(p1.x - p2.x) > std::abs(p1.y - p2.y))
         return std::min(p1.x, p2.x) < q.x && q.x < std::max(p1.x, p2.x);
