@@ -167,7 +167,7 @@ private:
         bool is3d = false;
         bool closed = false;
         double elevation = 0;
-        Vec3 extrusion{0, 0, 1};
+        Ocs ocs{Vec3{0, 0, 1}};
         Shape shape;
         size_t order = 0;
     };
@@ -370,7 +370,7 @@ bool Parser::PolylineStart(const Entity& entity)
         return true;
     pending.is3d = (common.flags & 8) != 0;
     pending.closed = (common.flags & 1) != 0;
-    pending.extrusion = common.extrusion;
+    pending.ocs = Ocs(common.extrusion);
     pending.order = entity.order;
     polyline_ = std::move(pending);
     return true;
@@ -393,7 +393,7 @@ bool Parser::Vertex(const Entity& entity)
     if (polyline_->is3d)
         shape.Append({x, y}, 0, number);
     else
-        shape.Append(Ocs(polyline_->extrusion).ToWorld(x, y, polyline_->elevation), 0, number);
+        shape.Append(polyline_->ocs.ToWorld(x, y, polyline_->elevation), 0, number);
     return true;
 }
 

@@ -4,8 +4,8 @@
 // them. Coordinates are section metres: x along the section, y elevation.
 //
 // Kinds: 0 planned terrain, 1 stratum boundary, 2 water level, 3 slip line,
-// 4 existing terrain (the layers of a CAD file), 6 the built areas. Shapes
-// of a kind are numbered from 0.
+// 4 existing terrain (the layers of a CAD file), 6 the built areas; 5 is
+// unused. Shapes of a kind are numbered from 0.
 //
 // Every call that writes points takes the capacity of the caller's arrays
 // (points, not bytes) and writes at most that many; GetPointCount tells how
