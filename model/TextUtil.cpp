@@ -88,8 +88,6 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
     // `skip` tells how many input bytes an undecodable or unmappable character spans.
     template <class Skip>
     std::string Run(const std::string& in, Skip skip)
@@ -159,14 +157,6 @@ std::string AnsiToUtf8(const std::string& cp932)
 {
     thread_local Converter converter("UTF-8", "CP932");
     return converter.Run(cp932, Cp932SequenceLength);
-}
-
-std::string CodePageToUtf8(const std::string& text, const std::string& charset)
-{
-    Converter converter("UTF-8", charset.c_str());
-    if (!converter.IsOpen())
-        return AnsiToUtf8(text);
-    return converter.Run(text, [](const unsigned char*, size_t) -> size_t { return 1; });
 }
 
 std::string ColorToHex(COLORREF colour)

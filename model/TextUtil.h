@@ -24,9 +24,6 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 // Characters the target lacks (or bytes that do not decode) become "?".
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& cp932);
-// Text in the code page of a file that names its own ("CP1252", "UTF-8" to
-// check UTF-8) to UTF-8; a name the system lacks is read as CP932.
-std::string CodePageToUtf8(const std::string& text, const std::string& charset);
 
 std::string ColorToHex(COLORREF colour);
 COLORREF HexToColor(const std::string& text);

@@ -7,7 +7,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "model/TextUtil.h"
 #include "platform/section/DxfText.h"
 
 namespace Section {
@@ -174,9 +173,14 @@ private:
     std::optional<Pending> polyline_;
 };
 
+// In the C locale, whatever the user's.
 bool ParseNumber(std::string_view text, double& out)
 {
-    return ParseDouble(std::string(text), out) && std::isfinite(out);
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 bool ParseInt(std::string_view text, int& out)

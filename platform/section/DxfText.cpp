@@ -1,19 +1,47 @@
 #include "platform/section/DxfText.h"
 
-#include <cctype>
-#include <charconv>
+#include <iconv.h>
 
-#include "model/TextUtil.h"
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 
 namespace Section {
 
 namespace {
 
+// The library stands apart from the program's model, so it converts with
+// iconv itself. A byte that does not decode becomes "?".
+std::string ToUtf8(const std::string& raw, const std::string& charset)
+{
+    iconv_t cd = iconv_open("UTF-8", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return raw;
+    std::string out;
+    char* in = const_cast<char*>(raw.data());
+    size_t inLeft = raw.size();
+    while (inLeft > 0) {
+        char chunk[256];
+        char* dst = chunk;
+        size_t room = sizeof chunk;
+        const bool failed = iconv(cd, &in, &inLeft, &dst, &room) == static_cast<size_t>(-1) && errno != E2BIG;
+        out.append(chunk, static_cast<size_t>(dst - chunk));
+        if (failed) {
+            out += '?';
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 std::string DecodeCodePage(const std::string& raw, int codePage)
 {
-    if (codePage == 932)
-        return AnsiToUtf8(raw);
-    return CodePageToUtf8(raw, "CP" + std::to_string(codePage));
+    return ToUtf8(raw, "CP" + std::to_string(codePage));
 }
 
 bool IsAscii(const std::string& text)
@@ -100,7 +128,7 @@ std::string CDxfTextDecoder::Decode(const std::string& raw) const
     if (found != cache_.end())
         return found->second;
     // Decoding comes first: a CP932 double byte may end in 0x5C, the backslash.
-    std::string text = ResolveDxfEscapes(utf8_ ? CodePageToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
+    std::string text = ResolveDxfEscapes(utf8_ ? ToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
     if (cache_.size() < 4096)
         cache_.emplace(raw, text);
     return text;
