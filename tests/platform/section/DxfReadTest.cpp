@@ -251,6 +251,23 @@ INSTANTIATE_TEST_SUITE_P(Switches, DxfSwitchTest, testing::Values(
     SwitchCase{"KeepsDrawnDirection", {1, 1, 0, 1, 1, 1, 1, 1, 1, 0}, {2, 1, 0, 1, 0}, 20}),
     table::RowName());
 
+TEST(DxfRead, SlipPointsTellTheirEntity)
+{
+    const std::string path = WriteDxf("SlipEntities", "R2000", "cp932", kTwoTerrains);
+    CPqrbIn library;
+    library.SetLayerName(kLayers);
+    ASSERT_EQ(library.OpenCadFile(path, kAppSwitches), 1);
+    // Drawn from x = 20 to 0 as two lines, stored from the left.
+    double x[4] = {-1, -1, -1, -1}, y[4];
+    std::int32_t entity[4] = {-1, -1, -1, -1}, vertex[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(library.GetSlideCoordinats(3, 0, x, y, 3, entity, vertex), 3);
+    EXPECT_EQ(x[0], 0);
+    EXPECT_EQ(x[2], 20);
+    EXPECT_EQ(std::vector<std::int32_t>(entity, entity + 4), (std::vector<std::int32_t>{1, 0, 0, -1}));
+    EXPECT_EQ(std::vector<std::int32_t>(vertex, vertex + 4), (std::vector<std::int32_t>{1, 1, 0, -1}));
+    EXPECT_EQ(x[3], -1) << "past the capacity";
+}
+
 TEST(DxfRead, EmptyNameAsksTheChooser)
 {
     const std::string path = WriteDxf("Chooser", "R2000", "cp932", kTwoTerrains);
