@@ -1,0 +1,168 @@
+#include "platform/section/DxfText.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+
+namespace Section {
+
+namespace {
+
+// The library stands apart from the program's model, so it converts with
+// iconv itself. A byte that does not decode becomes "?".
+std::string ToUtf8(const std::string& raw, const std::string& charset)
+{
+    iconv_t cd = iconv_open("UTF-8", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return raw;
+    std::string out;
+    char* in = const_cast<char*>(raw.data());
+    size_t inLeft = raw.size();
+    while (inLeft > 0) {
+        char chunk[256];
+        char* dst = chunk;
+        size_t room = sizeof chunk;
+        const bool failed = iconv(cd, &in, &inLeft, &dst, &room) == static_cast<size_t>(-1) && errno != E2BIG;
+        out.append(chunk, static_cast<size_t>(dst - chunk));
+        if (failed) {
+            out += '?';
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string DecodeCodePage(const std::string& raw, int codePage)
+{
+    return ToUtf8(raw, "CP" + std::to_string(codePage));
+}
+
+bool IsAscii(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Code pages of the \M+n escape.
+int EscapeCodePage(char n)
+{
+    switch (n) {
+    case '1': return 932;
+    case '2': return 950;
+    case '3': return 949;
+    case '4': return 1361;
+    case '5': return 936;
+    default: return 0;
+    }
+}
+
+bool ParseHex4(const std::string& text, size_t pos, unsigned& value)
+{
+    if (pos + 4 > text.size())
+        return false;
+    for (size_t i = pos; i < pos + 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned cp)
+{
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        out += '?';
+    } else if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+void CDxfTextDecoder::SetVersion(std::string_view acadver)
+{
+    int number = 0;
+    if (acadver.size() > 2 && (acadver[0] == 'A' || acadver[0] == 'a') && (acadver[1] == 'C' || acadver[1] == 'c'))
+        std::from_chars(acadver.data() + 2, acadver.data() + acadver.size(), number);
+    utf8_ = number >= 1021;
+    cache_.clear();
+}
+
+void CDxfTextDecoder::SetCodePage(std::string_view dwgcodepage)
+{
+    size_t i = 0;
+    while (i < dwgcodepage.size() && !std::isdigit(static_cast<unsigned char>(dwgcodepage[i])))
+        ++i;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(dwgcodepage.data() + i, dwgcodepage.data() + dwgcodepage.size(), number);
+    if (ec == std::errc() && end == dwgcodepage.data() + dwgcodepage.size() && number > 0)
+        codePage_ = number;
+    cache_.clear();
+}
+
+std::string CDxfTextDecoder::Decode(const std::string& raw) const
+{
+    if (IsAscii(raw) && raw.find('\\') == std::string::npos)
+        return raw;
+    const auto found = cache_.find(raw);
+    if (found != cache_.end())
+        return found->second;
+    // Decoding comes first: a CP932 double byte may end in 0x5C, the backslash.
+    std::string text = ResolveDxfEscapes(utf8_ ? ToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
+    if (cache_.size() < 4096)
+        cache_.emplace(raw, text);
+    return text;
+}
+
+std::string ResolveDxfEscapes(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned value = 0;
+        if (text.compare(i, 3, "\\U+") == 0 && ParseHex4(text, i + 3, value)) {
+            i += 7;
+            unsigned low = 0;
+            if (value >= 0xD800 && value <= 0xDBFF && text.compare(i, 3, "\\U+") == 0 && ParseHex4(text, i + 3, low) &&
+                low >= 0xDC00 && low <= 0xDFFF) {
+                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+                i += 7;
+            }
+            AppendUtf8(out, value);
+        } else if (text.compare(i, 3, "\\M+") == 0 && i + 3 < text.size() && EscapeCodePage(text[i + 3]) != 0 &&
+                   ParseHex4(text, i + 4, value)) {
+            std::string bytes;
+            if (value >> 8)
+                bytes += static_cast<char>(value >> 8);
+            bytes += static_cast<char>(value & 0xFF);
+            out += DecodeCodePage(bytes, EscapeCodePage(text[i + 3]));
+            i += 8;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace Section
