@@ -63,6 +63,21 @@ public:
     // CHECK_OK, CHECK_NG or CHECK_NONE. Returns the first NG index, or -1. A
     // range or pile that does not exist is not checked: out stays as it is.
     int CheckPile(int range, int pile, int out[4]);
+
+    // Strata recognition: rebuilds the strata from line 0 and the boundary
+    // lines, keeping names, colours and the rounding flag of the old stratum
+    // each new one lies in. The number of areas built; 0 leaves the strata.
+    int RecognizeStrata();
+    void CalcStratumLabelPoints();
+    // Indices of the other strata that stratum i contains.
+    std::vector<int> GetContainedStrata(int i) const;
+    // The last polygon of the list (the strata when none) that holds p.
+    const CPolygon* FindStratumAt(const CVertex& p, const std::vector<CPolygon>* list = nullptr) const;
+    bool HasStrata() const { return !strata.empty(); }
+    void AutoColorStrata();
 };
+
+// Lines longer than this are not handed to the section library.
+inline constexpr size_t MAX_STRATA_LINE_POINTS = 2000;
 
 }  // namespace Dataset
