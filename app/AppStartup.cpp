@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <clocale>
 
 #include "model/Runtime.h"
+#include "platform/section/T_PqrbIn.h"
 
 void SetUpApplication(QApplication& app)
 {
@@ -28,4 +30,13 @@ void SetUpApplication(QApplication& app)
         app.installTranslator(translator);
 
     SetPumpMessagesHook([] { QApplication::processEvents(); });
+}
+
+void InstallLibraryDialogs()
+{
+    T_PqrbIn_SetFileChooser([] {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("CAD ファイル読込"),
+                                                          QString(), QStringLiteral("DXF ファイル (*.dxf);;すべてのファイル (*)"));
+        return path.toStdString();
+    });
 }

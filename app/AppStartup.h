@@ -6,3 +6,7 @@
 class QApplication;
 
 void SetUpApplication(QApplication& app);
+
+// The program's own dialogs behind what the libraries ask of the user (the
+// section library's CAD file). Not installed in tests.
+void InstallLibraryDialogs();

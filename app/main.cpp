@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("7ORB"));
     QApplication::setApplicationName(QStringLiteral("Vantrella"));
     SetUpApplication(app);
+    InstallLibraryDialogs();
     SeedProgramRandom(static_cast<unsigned>(std::time(nullptr)));
 
     QMainWindow window;
