@@ -1,6 +1,6 @@
 #pragma once
 // The small blank workbook that new workbooks start from, built into the
-// program: no sheets yet, ＭＳ Ｐゴシック 11 pt as the standard font.
+// program: no sheets yet, and a style sheet that gets its defaults when opened.
 
 #include <string>
 #include <utility>

@@ -146,7 +146,10 @@ bool Book::OpenBlank(std::string& error)
     package_ = Package();
     for (auto& [name, xml] : BlankPackageParts())
         package_.Put(name, xml);
-    return OpenPackage(error);
+    if (!OpenPackage(error))
+        return false;
+    styles_.AddMissingDefaults();
+    return true;
 }
 
 bool Book::LoadPart(const std::string& name, pugi::xml_document& doc, const char* root, std::string& error) const

@@ -1,7 +1,9 @@
 #include "platform/xlsx/XlsxStyles.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/xlsx/XlsxXml.h"
 
@@ -95,7 +97,7 @@ bool StyleSheet::Load(const std::string& xml, std::string& error)
 {
     lists_.clear();
     resolved_.clear();
-    modified_ = false;
+    modified_ = defaultsChecked_ = false;
     if (!LoadXml(xml, doc_, "styleSheet")) {
         error = "the style sheet cannot be read";
         return false;
@@ -104,6 +106,37 @@ bool StyleSheet::Load(const std::string& xml, std::string& error)
 }
 
 std::string StyleSheet::Save() const { return SaveXml(doc_); }
+
+void StyleSheet::AddMissingDefaults()
+{
+    if (defaultsChecked_)
+        return;
+    defaultsChecked_ = true;
+    const struct {
+        const char* parent;
+        const char* item;
+        std::vector<const char*> entries;
+    } defaults[] = {
+        {"fonts", "font", {R"(<font><sz val="11"/><name val="ＭＳ Ｐゴシック"/><family val="3"/><charset val="128"/></font>)"}},
+        {"fills", "fill", {R"(<fill><patternFill patternType="none"/></fill>)",
+                           R"(<fill><patternFill patternType="gray125"/></fill>)"}},
+        {"borders", "border", {"<border><left/><right/><top/><bottom/><diagonal/></border>"}},
+        {"cellStyleXfs", "xf", {R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"}},
+        {"cellXfs", "xf", {R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"}},
+        {"cellStyles", "cellStyle", {R"(<cellStyle name="標準" xfId="0" builtinId="0"/>)"}},
+    };
+    for (const auto& d : defaults) {
+        List& list = ListOf(d.parent, d.item);
+        if (!list.items.empty())
+            continue;
+        for (const char* entry : d.entries) {
+            list.parent.append_buffer(entry, std::strlen(entry));
+            list.items.push_back(list.parent.last_child());
+        }
+        SetAttribute(list.parent, "count", std::to_string(list.items.size()));
+        modified_ = true;
+    }
+}
 
 StyleSheet::List& StyleSheet::ListOf(const char* parent, const char* item)
 {
@@ -170,6 +203,7 @@ int StyleSheet::Resolve(int base, const StyleChange& change)
     if (auto it = resolved_.find(key); it != resolved_.end())
         return it->second;
 
+    AddMissingDefaults();
     List& xfs = ListOf("cellXfs", "xf");
     scratch_.reset();
     pugi::xml_node xf = Item(xfs, base);

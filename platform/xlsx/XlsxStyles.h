@@ -47,6 +47,9 @@ struct StyleChange {
 class StyleSheet {
 public:
     bool Load(const std::string& xml, std::string& error);
+    // Gives every empty list its default entry: the standard font ＭＳ Ｐゴシック
+    // 11 pt, the two reserved fills, an empty border, the style 標準.
+    void AddMissingDefaults();
     // Index into cellXfs of the style `base` with `change` applied.
     int Resolve(int base, const StyleChange& change);
     bool Modified() const { return modified_; }
@@ -70,6 +73,7 @@ private:
     std::map<std::string, List> lists_;
     std::map<std::string, int> resolved_;
     bool modified_ = false;
+    bool defaultsChecked_ = false;
 };
 
 }  // namespace xlsx

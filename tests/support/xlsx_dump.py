@@ -99,7 +99,19 @@ def raw_sheet(xml):
                 formulas[c.get("r")] = {"text": f.text, "cached": v is not None}
             elif v is not None and c.get("t") in (None, "n"):
                 numbers[c.get("r")] = v.text
-    return {"children": children, "cellOrder": order, "formulas": formulas, "numbers": numbers}
+    footer = root.find(MAIN + "headerFooter/" + MAIN + "oddFooter")
+    setup = root.find(MAIN + "pageSetup")
+    view = root.find(MAIN + "sheetViews/" + MAIN + "sheetView")
+    pane = view.find(MAIN + "pane") if view is not None else None
+    return {
+        "children": children,
+        "cellOrder": order,
+        "formulas": formulas,
+        "numbers": numbers,
+        "footer": footer.text if footer is not None else None,
+        "pageSetup": {k.split("}")[-1]: v for k, v in setup.attrib.items()} if setup is not None else None,
+        "pane": dict(pane.attrib) if pane is not None else None,
+    }
 
 
 def titles(xml):
