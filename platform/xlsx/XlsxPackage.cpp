@@ -1,8 +1,10 @@
 #include "platform/xlsx/XlsxPackage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include <zip.h>
@@ -63,6 +65,7 @@ bool Package::Load(const std::string& zipBytes, std::string& error)
         return false;
     }
     zip_uint64_t total = 0;
+    std::unordered_set<std::string> seen;  // lower-case names
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -78,7 +81,10 @@ bool Package::Load(const std::string& zipBytes, std::string& error)
             error = "part too large: " + name;
             return false;
         }
-        if (Find(name)) {
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!seen.insert(lower).second) {
             error = "part stored twice: " + name;
             return false;
         }
