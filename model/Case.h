@@ -52,6 +52,13 @@ public:
     std::string MakeFileName(const std::string& base) const;
     // Removes every placement range, and the scaffold spans and areas on them.
     void ClearRanges();
+
+    // The two CSV formats live with the other files (files/SectionCsv.cpp).
+    // The section CSV of the slope-stability product becomes the lines of the
+    // case; false, with the case unchanged, on a file it cannot read.
+    bool ImportSectionCsv(const std::string& path);
+    // One CSV line per pile; false when the file cannot be written.
+    bool WritePileCsv(const std::string& path);
 };
 
 }  // namespace Dataset
