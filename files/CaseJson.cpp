@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "model/Case.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* START_MARKER = "_TAG_SP_";
 constexpr const char* END_MARKER = "_TAG_EP_";
 
-// The row switches in the order of their keys.
+// The keys of the five row switches.
 constexpr struct {
     const char* key;
     int row;
@@ -29,6 +30,21 @@ constexpr struct {
 
 json PointPair(const CVertex& p) { return json::array({p.x, p.y}); }
 
+// Elements go into a local array that joins the object once, and only when
+// there is one: an empty array is not written.
+template <class Range, class Convert>
+void PutArray(json& o, const char* key, const Range& items, Convert convert)
+{
+    if (items.empty())
+        return;
+    json a = json::array();
+    json::array_t& elements = a.get_ref<json::array_t&>();
+    elements.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        elements.push_back(convert(items[i], i));
+    o[key] = std::move(a);
+}
+
 json LineToJson(const CLine& line)
 {
     json o;
@@ -36,8 +52,7 @@ json LineToJson(const CLine& line)
     o["name"] = line.name;
     o["type"] = line.type;
     const size_t n = line.points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CVertex& p = line.points[i];
+    PutArray(o, "vertex", line.points, [n](const CVertex& p, size_t i) {
         json a = PointPair(p);
         // The ends carry a marker where they have no label, so that plan
         // coordinates always have a slot to follow.
@@ -51,8 +66,8 @@ json LineToJson(const CLine& line)
             a.push_back(p.planY);
             a.push_back(p.planX);
         }
-        o["vertex"].push_back(std::move(a));
-    }
+        return a;
+    });
     return o;
 }
 
@@ -66,12 +81,12 @@ json PolygonToJson(const CPolygon& polygon, bool stratum)
     o["linecolor"] = ColorToHex(polygon.colour);
     o["name"] = polygon.name;
     o["type"] = polygon.type;
-    for (const CVertex& p : polygon.points) {
+    PutArray(o, "vertex", polygon.points, [stratum](const CVertex& p, size_t) {
         json a = PointPair(p);
         if (!stratum && p.HasLabel())
             a.push_back(p.label);
-        o["vertex"].push_back(std::move(a));
-    }
+        return a;
+    });
     return o;
 }
 
@@ -80,10 +95,10 @@ json PileToJson(const CPile& pile)
     json o;
     o["bottom"] = pile.bottom;
     o["ground"] = pile.ground;
-    for (double joint : pile.joint)
-        o["joint"].push_back(joint);
-    for (const CDrillLength& record : pile.sakuko)
-        o["sakuko"].push_back({{"id", record.id}, {"len", record.len}, {"noroundlen", record.noroundlen}});
+    PutArray(o, "joint", pile.joint, [](double joint, size_t) { return json(joint); });
+    PutArray(o, "sakuko", pile.sakuko, [](const CDrillLength& record, size_t) {
+        return json{{"id", record.id}, {"len", record.len}, {"noroundlen", record.noroundlen}};
+    });
     o["top"] = pile.top;
     o["x"] = pile.x;
     return o;
@@ -120,8 +135,7 @@ json RangeToJson(const CPlaceRange& r)
     o["avoid_2"] = r.avoid_2;
     o["headerstr"] = r.headerstr;
     o["name"] = r.name;
-    for (const CPile& pile : r.piles)
-        o["piles"].push_back(PileToJson(pile));
+    PutArray(o, "piles", r.piles, [](const CPile& pile, size_t) { return PileToJson(pile); });
     o["round_top"] = r.round_top;
     o["useWeakdepth"] = r.useWeakdepth;
     o["weakdepth"] = r.weakdepth;
@@ -420,22 +434,18 @@ json CaseToJson(const CCase& c)
     for (const auto& [key, row] : SWITCH_KEYS)
         guage[key] = c.tables.IsRowVisible(row);
     guage["style"] = c.tables.style;
-    for (const CLine& line : c.lines)
-        o["inputlines"].push_back(LineToJson(line));
+    PutArray(o, "inputlines", c.lines, [](const CLine& line, size_t) { return LineToJson(line); });
     o["place_num_reverseflg"] = c.placement.place_num_reverseflg;
-    for (const CPlaceRange& r : c.placement.placements)
-        o["placements"].push_back(RangeToJson(r));
+    PutArray(o, "placements", c.placement.placements, [](const CPlaceRange& r, size_t) { return RangeToJson(r); });
     o["placeselect"] = c.placement.placeselect;
     o["scaffold_extension_left"] = c.scaffolds.scaffold_extension_left;
     o["scaffold_extension_right"] = c.scaffolds.scaffold_extension_right;
-    for (const CPolygon& area : c.scaffolds.scaffold_hatch)
-        o["scaffold_hatch"].push_back(PolygonToJson(area, false));
-    for (const CScaffold& span : c.scaffolds.scaffolds)
-        o["scaffolds"].push_back(SpanToJson(span));
+    PutArray(o, "scaffold_hatch", c.scaffolds.scaffold_hatch,
+             [](const CPolygon& area, size_t) { return PolygonToJson(area, false); });
+    PutArray(o, "scaffolds", c.scaffolds.scaffolds, [](const CScaffold& span, size_t) { return SpanToJson(span); });
     o["section"] = c.section;
     o["sitearea"] = json::array({c.rangeMin.x, c.rangeMin.y, c.rangeMax.x, c.rangeMax.y});
-    for (const CPolygon& stratum : c.strata)
-        o["stratum"].push_back(PolygonToJson(stratum, true));
+    PutArray(o, "stratum", c.strata, [](const CPolygon& stratum, size_t) { return PolygonToJson(stratum, true); });
     o["title"] = c.title;
     return o;
 }

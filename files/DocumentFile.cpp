@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/AppSetting.h"
 #include "files/CaseJson.h"
 #include "files/WholeFile.h"
-#include "files/AppSetting.h"
 #include "model/Services.h"
 #include "model/TextUtil.h"
 

@@ -66,10 +66,14 @@ public:
             ::unlink(name_.c_str());
     }
 
+    // A short hidden name beside the target: on the same file system, and
+    // never too long where the target's own name is at the limit.
     bool Create(const std::string& target)
     {
+        const auto slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+            std::string name = folder + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt) + ".tmp";
             fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
                 name_ = std::move(name);

@@ -36,6 +36,15 @@ TEST(WholeFile, WritesThroughALink)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+TEST(WholeFile, NameAtTheLengthLimit)
+{
+    TempFolder folder;
+    const std::string file = folder.File(std::string(251, 'n') + ".vnt");
+    ASSERT_TRUE(WriteWholeFile(file, "x"));
+    EXPECT_TRUE(WriteWholeFile(file, "y")) << "replacing it too";
+    EXPECT_EQ(TempFolder::Read(file), "y");
+}
+
 TEST(WholeFile, FailuresLeaveNothingBehind)
 {
     TempFolder folder;
