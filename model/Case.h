@@ -75,6 +75,13 @@ public:
     const CPolygon* FindStratumAt(const CVertex& p, const std::vector<CPolygon>* list = nullptr) const;
     bool HasStrata() const { return !strata.empty(); }
     void AutoColorStrata();
+
+    // The two CSV formats live with the other files (files/SectionCsv.cpp).
+    // The section CSV of the slope-stability product becomes the lines of the
+    // case; false, with the case unchanged, on a file it cannot read.
+    bool ImportSectionCsv(const std::string& path);
+    // One CSV line per pile; false when the file cannot be written.
+    bool WritePileCsv(const std::string& path);
 };
 
 // Lines longer than this are not handed to the section library.

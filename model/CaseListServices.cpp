@@ -66,6 +66,11 @@ void CCaseListServices::Clear()
     projectModified_ = false;
     messages.clear();
     answers.clear();
+    currentPath.clear();
+    documentFileName.clear();
+    recentFiles.clear();
+    titleUpdates = 0;
+    viewResets = 0;
 }
 
 std::string CCaseListServices::GetCaseTitle(int n) const

@@ -26,6 +26,12 @@ public:
     bool IsProjectModified() const override { return projectModified_; }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned type) override;
     CAppSetting* GetAppSetting() override { return appSetting_; }
+    std::string GetCurrentPath() const override { return currentPath; }
+    void SetCurrentPath(const std::string& path) override { currentPath = path; }
+    void SetDocumentFileName(const std::string& name) override { documentFileName = name; }
+    void UpdateFrameTitle() override { ++titleUpdates; }
+    void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
+    void ResetActiveView() override { ++viewResets; }
 
     // The window title of case n: what SetCaseTitle gave it, else its name.
     std::string GetCaseTitle(int n) const;
@@ -35,6 +41,12 @@ public:
 
     std::vector<Message> messages;
     std::deque<int> answers;
+    // What the application side would show: the document file and its effects.
+    std::string currentPath;
+    std::string documentFileName;
+    std::vector<std::string> recentFiles;
+    int titleUpdates = 0;
+    int viewResets = 0;
 
 private:
     std::vector<std::unique_ptr<Dataset::CCase>> cases_;

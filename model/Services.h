@@ -15,6 +15,7 @@ class CommandBase;
 }
 namespace Dataset {
 class CCase;
+class CVertex;
 }
 
 // Message box types and answers, as the Windows framework numbers them.
@@ -72,6 +73,18 @@ public:
     virtual void LockFlowPane(bool) {}
     // The main window's settings record; none before the main window exists.
     virtual CAppSetting* GetAppSetting() { return nullptr; }
+
+    // The project's document file: its full path (empty while untitled) and the
+    // file name that the main window's title shows.
+    virtual std::string GetCurrentPath() const { return {}; }
+    virtual void SetCurrentPath(const std::string&) {}
+    virtual void SetDocumentFileName(const std::string&) {}
+    virtual void UpdateFrameTitle() {}
+    virtual void AddRecentFile(const std::string&) {}
+    // Refits and repaints the active case view, when there is one.
+    virtual void ResetActiveView() {}
+    // The world range of the first view of case n.
+    virtual void SetCaseWorldRange(int, const Dataset::CVertex&, const Dataset::CVertex&) {}
 
     // A modal message box; returns the button chosen (IDOK, IDYES ...).
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type) = 0;

@@ -1,0 +1,258 @@
+#include "files/DocumentFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "files/AppSetting.h"
+#include "files/CaseJson.h"
+#include "files/WholeFile.h"
+#include "model/Services.h"
+#include "model/TextUtil.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string NOT_OPENED = "データファイルを開けません。";
+
+std::string NotOurFile() { return std::string("このファイルは ") + PROGRAM_DISPLAY_NAME + " のデータファイルではありません。"; }
+
+void ReportNull(const std::string& path) { std::printf("can not open data file %s\n", path.c_str()); }
+
+// The whole file as one JSON value; false when it cannot be read or is not JSON.
+bool ParseFile(const std::string& path, json& root)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return false;
+    root = json::parse(text, nullptr, false);
+    return !root.is_discarded();
+}
+
+// -1 for a file without a version, 1 for any later one.
+int VersionClass(const json& root)
+{
+    const auto it = root.find("fileversion");
+    if (it == root.end() || it->is_null())
+        return -1;
+    if (!it->is_number() && !it->is_boolean())
+        throw CaseJsonError("fileversion");
+    const double version = std::trunc(it->get<double>());
+    return version > 0 ? 1 : version < 0 ? -1 : 0;
+}
+
+int IndexOf(const std::vector<Dataset::CCase*>& list, const Dataset::CCase* c)
+{
+    const auto it = std::find(list.begin(), list.end(), c);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// Where the read cases go; a failed read takes back what it made.
+class CaseSink {
+public:
+    CaseSink(int mode, std::vector<Dataset::CCase>& list) : mode_(mode), list_(list), listSize_(list.size()) {}
+
+    void Reserve(size_t n)
+    {
+        if (mode_ == READ_LIST)
+            list_.reserve(listSize_ + n);
+    }
+
+    Dataset::CCase* Add()
+    {
+        if (mode_ == READ_LIST)
+            return &list_.emplace_back();
+        Dataset::CCase* c = Services().NewCaseDocument();
+        if (c)
+            documents_.push_back(c);
+        return c;
+    }
+
+    // The document's window follows its case.
+    void Opened(const Dataset::CCase& c)
+    {
+        if (mode_ != READ_OPEN)
+            return;
+        const int n = IndexOf(Services().GetCaseList(), &c);
+        Services().SetCaseTitle(n, c.caseName);
+        Services().SetCaseWorldRange(n, c.rangeMin, c.rangeMax);
+    }
+
+    void Undo()
+    {
+        list_.resize(listSize_);
+        for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {
+            const int n = IndexOf(Services().GetCaseList(), *it);
+            if (n >= 0)
+                Services().RemoveCase(n);
+        }
+        documents_.clear();
+    }
+
+private:
+    int mode_;
+    std::vector<Dataset::CCase>& list_;
+    size_t listSize_;
+    std::vector<Dataset::CCase*> documents_;
+};
+
+}  // namespace
+
+bool SaveDataFile(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const std::vector<Dataset::CCase*> cases = Services().GetCaseList();
+    std::string text;
+    try {
+        json root;
+        root["fileversion"] = DOCUMENT_FILE_VERSION;
+        root["filetype"] = DOCUMENT_FILE_TYPE;
+        if (!cases.empty()) {
+            root["site"] = cases.front()->site;
+            root["place"] = cases.front()->place;
+            json& list = root["casearray"];
+            for (const Dataset::CCase* c : cases)
+                list.push_back(CaseToJson(*c));
+        }
+        text = root.dump() + "\r\n";
+    } catch (const std::exception&) {
+        return false;  // text that is not UTF-8
+    }
+    if (!WriteWholeFile(path, text))
+        return false;
+
+    for (Dataset::CCase* c : cases) {
+        c->SetModified(0);
+        // The file holds every switch; from now on the case does too.
+        for (int row = Dataset::ROW_HANGING; row <= Dataset::ROW_PLAN_COORDS; ++row)
+            c->tables.switches.try_emplace(row, false);
+    }
+    CServices& services = Services();
+    services.AddRecentFile(path);
+    services.SetCurrentPath(path);
+    services.SetDocumentFileName(GetPathFileName(path));
+    services.SetProjectModified(false);
+    services.UpdateFrameTitle();
+    return true;
+}
+
+bool CheckDataFile(const std::string& path)
+{
+    json root;
+    if (!ParseFile(path, root)) {
+        Services().AppMessageBox(NOT_OPENED);
+        return false;
+    }
+    if (root.is_null()) {
+        ReportNull(path);
+        Services().AppMessageBox(NOT_OPENED);
+        return false;
+    }
+    const json* type = nullptr;
+    if (root.is_object()) {
+        const auto it = root.find("filetype");
+        if (it != root.end())
+            type = &*it;
+    }
+    if (!type || !type->is_string() || type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
+        Services().AppMessageBox(NotOurFile());
+        return false;
+    }
+    return true;
+}
+
+bool ReadDataFile(const std::string& path, int mode, std::string& message, std::vector<Dataset::CCase>& cases)
+{
+    message.clear();
+    if (mode != READ_OPEN && mode != READ_LIST)
+        return false;
+    json root;
+    if (!ParseFile(path, root))
+        return false;
+    if (root.is_null()) {
+        ReportNull(path);
+        return false;
+    }
+    if (!root.is_object())
+        return false;
+
+    CServices& services = Services();
+    const std::string previousPath = services.GetCurrentPath();
+    const bool previousModified = services.IsProjectModified();
+    CaseSink sink(mode, cases);
+    try {
+        const int version = VersionClass(root);
+        const auto type = root.find("filetype");
+        if (type == root.end() || type->is_null())
+            return false;
+        if (!type->is_string())
+            throw CaseJsonError("filetype");
+        if (type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
+            message = std::string("このファイルは「") + PROGRAM_DISPLAY_NAME + "」のものではありません。";
+            return false;
+        }
+        if (version > 0) {
+            message = "このファイルでは対応できません。";
+            return false;
+        }
+        if (mode == READ_LIST && version < 0)
+            message = "他ファイルからのケースコピーを行う場合、設定の確認と再計算を行ってください。";
+        if (mode == READ_OPEN)
+            services.SetCurrentPath(path);
+
+        std::string site, place;
+        if (const auto it = root.find("site"); it != root.end() && !it->is_null())
+            site = it->get<std::string>();
+        if (const auto it = root.find("place"); it != root.end() && !it->is_null())
+            place = it->get<std::string>();
+
+        if (const auto list = root.find("casearray"); list != root.end() && !list->is_null()) {
+            if (!list->is_array())
+                throw CaseJsonError("casearray");
+            sink.Reserve(list->size());
+            for (const json& stored : *list) {
+                Dataset::CCase* c = sink.Add();
+                if (!c)
+                    throw CaseJsonError("no case document");
+                CaseFromJson(stored, version < 0, *c);
+                c->site = site;
+                c->place = place;
+                sink.Opened(*c);
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        // A damaged file leaves nothing half-read behind.
+        sink.Undo();
+        if (mode == READ_OPEN) {
+            services.SetCurrentPath(previousPath);
+            services.SetProjectModified(previousModified);
+        }
+        message.clear();
+        return false;
+    }
+}
+
+bool OpenDataFile(const std::string& path)
+{
+    std::string message;
+    std::vector<Dataset::CCase> none;
+    CServices& services = Services();
+    if (!ReadDataFile(path, READ_OPEN, message, none)) {
+        if (!message.empty())
+            services.ShowMessage(message, PROGRAM_DISPLAY_NAME, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    services.AddRecentFile(path);
+    services.ResetActiveView();
+    services.SetDocumentFileName(GetPathFileName(path));
+    if (CAppSetting* setting = services.GetAppSetting(); setting && !path.empty())
+        setting->path_prjfile = path;
+    if (!message.empty())
+        services.ShowMessage(message, PROGRAM_DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
+    return true;
+}

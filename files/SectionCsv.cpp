@@ -1,0 +1,183 @@
+// The two CSV files of a case: the section that the slope-stability product
+// exports, read into the lines, and the pile coordinates written out. Both are
+// CP932 text, "," between fields, no quoting.
+
+#include <charconv>
+#include <cmath>
+
+#include "files/WholeFile.h"
+#include "model/Case.h"
+#include "model/Geometry.h"
+
+namespace Dataset {
+
+namespace {
+
+enum Column { COLUMN_OTHER, COLUMN_DISTANCE, COLUMN_TERRAIN, COLUMN_SLIP, COLUMN_WATER, COLUMN_PLAN_X, COLUMN_PLAN_Y, COLUMN_STRATUM };
+
+Column ColumnOf(const std::string& header)
+{
+    if (header == "距離")
+        return COLUMN_DISTANCE;
+    if (header == "地形標高")
+        return COLUMN_TERRAIN;
+    if (header == "すべり面標高")
+        return COLUMN_SLIP;
+    if (header == "水位標高")
+        return COLUMN_WATER;
+    if (header == "平面x座標")
+        return COLUMN_PLAN_X;
+    if (header == "平面y座標")
+        return COLUMN_PLAN_Y;
+    if (header.find("層") != std::string::npos)
+        return COLUMN_STRATUM;
+    return COLUMN_OTHER;
+}
+
+// The product writes single-precision values: leading blanks, then a number,
+// then anything. False for text that starts with no number, and for values
+// beyond single precision.
+bool ParseField(const std::string& field, double& out)
+{
+    const char* p = field.data();
+    const char* end = p + field.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    float value = 0;
+    const auto [stop, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines = SplitString(text, "\n");
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    return lines;
+}
+
+void LabelPlanPoints(CLine& terrain)
+{
+    std::vector<CVertex*> planned;
+    for (CVertex& p : terrain.points)
+        if (p.HasPlan())
+            planned.push_back(&p);
+    int middle = 0;
+    for (CVertex* p : planned) {
+        if (p == &terrain.points.front())
+            p->label = "始点";
+        else if (p == &terrain.points.back())
+            p->label = "終点";
+        else
+            p->label = "中点" + std::to_string(++middle);
+    }
+}
+
+}  // namespace
+
+bool CCase::ImportSectionCsv(const std::string& path)
+{
+    std::string raw;
+    if (!ReadWholeFile(path, raw))
+        return false;
+    const std::vector<std::string> rows = SplitLines(AnsiToUtf8(raw));
+
+    std::vector<Column> columns;
+    std::vector<CLine> read{MakeDefaultLine(LINE_PLANNED_TERRAIN), MakeDefaultLine(LINE_SLIP),
+                            MakeDefaultLine(LINE_EMBEDMENT), MakeDefaultLine(LINE_EXISTING_TERRAIN)};
+    std::vector<int> boundaryOf;  // line index of each column that feeds a boundary
+    if (!rows.empty()) {
+        for (const std::string& header : SplitString(rows[0], ",")) {
+            columns.push_back(ColumnOf(header));
+            boundaryOf.push_back(-1);
+            if (columns.back() == COLUMN_STRATUM) {
+                boundaryOf.back() = static_cast<int>(read.size());
+                read.emplace_back(LINE_STRATUM_BOUNDARY, header, 0x787878);
+            }
+        }
+    }
+    if (read.size() == FIXED_LINE_COUNT)
+        read.push_back(MakeDefaultLine(LINE_STRATUM_BOUNDARY));
+
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = SplitString(rows[r], ",");
+        double distance = UNSET_VALUE, planX = UNSET_VALUE, planY = UNSET_VALUE;
+        const size_t n = std::min(fields.size(), columns.size());
+        for (size_t k = 0; k < n; ++k) {
+            if (fields[k] == "-")
+                continue;
+            double value = 0;
+            if (!ParseField(fields[k], value))
+                return false;
+            // An elevation before the row's distance has no place on the section.
+            const auto addPoint = [&](size_t line) {
+                if (distance != UNSET_VALUE)
+                    read[line].points.emplace_back(distance, value);
+            };
+            switch (columns[k]) {
+            case COLUMN_DISTANCE: distance = value; break;
+            case COLUMN_TERRAIN: addPoint(LINE_PLANNED_TERRAIN); break;
+            case COLUMN_SLIP: addPoint(LINE_SLIP); break;
+            case COLUMN_PLAN_X: planX = value; break;
+            case COLUMN_PLAN_Y: planY = value; break;
+            case COLUMN_STRATUM: addPoint(static_cast<size_t>(boundaryOf[k])); break;
+            case COLUMN_WATER:
+            case COLUMN_OTHER: break;
+            }
+        }
+        std::vector<CVertex>& terrain = read[LINE_PLANNED_TERRAIN].points;
+        if (planX != UNSET_VALUE && planY != UNSET_VALUE && !terrain.empty()) {
+            terrain.back().planX = planX;
+            terrain.back().planY = planY;
+        }
+    }
+    LabelPlanPoints(read[LINE_PLANNED_TERRAIN]);
+
+    lines = std::move(read);
+    CVertex low(UNSET_MAX, UNSET_MAX), high(UNSET_VALUE, UNSET_VALUE);
+    for (const CLine& line : lines) {
+        if (line.points.empty())
+            continue;
+        CVertex min, max;
+        line.GetBoundingBox(min, max);
+        low = CVertex(std::min(low.x, min.x), std::min(low.y, min.y));
+        high = CVertex(std::max(high.x, max.x), std::max(high.y, max.y));
+    }
+    // Without any point the drawing keeps its range.
+    if (low.x != UNSET_MAX)
+        SetDrawRange(CVertex(low.x, RoundTo(low.y - 10, 10, ROUND_DOWN)), CVertex(high.x, RoundTo(high.y + 10, 10, ROUND_UP)));
+    strata.clear();
+    ClearRanges();
+    return true;
+}
+
+bool CCase::WritePileCsv(const std::string& path)
+{
+    std::string text = "名前,X,Y,Z,直径,深度,地上高,壁厚\r\n";
+    for (int r = 0; r < placement.GetRangeCount(); ++r) {
+        const CPlaceRange& range = placement.placements[r];
+        for (int p = 0; p < static_cast<int>(range.piles.size()); ++p) {
+            const CPile& pile = range.piles[p];
+            const CVertex plan = GetPlanPoint(pile.x);
+            const bool placed = plan.IsValid();
+            text += GetPileName(r, p);
+            text += ',' + (placed ? FormatDouble(plan.x, 3) : std::string());
+            text += ',' + (placed ? FormatDouble(plan.y, 3) : std::string());
+            text += ',' + FormatDouble(pile.top, 3);
+            text += ',' + FormatDouble(range.zai.d / 1000, 3);
+            text += ',' + FormatDouble(pile.top - pile.bottom, 3);
+            text += ',' + FormatDouble(pile.top - pile.ground, 3);
+            text += ',' + FormatDouble(range.zai.t, 3);
+            text += "\r\n";
+        }
+    }
+    return WriteWholeFile(path, Utf8ToAnsi(text));
+}
+
+}  // namespace Dataset

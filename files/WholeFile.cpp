@@ -1,0 +1,160 @@
+#include "files/WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;  // a folder, or a read error
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    text = std::move(content);
+    return true;
+}
+
+namespace {
+
+// Closes the descriptor and removes the temporary file unless it was renamed.
+class TemporaryFile {
+public:
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+
+    // A short hidden name beside the target: on the same file system, and
+    // never too long where the target's own name is at the limit.
+    bool Create(const std::string& target)
+    {
+        const auto slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = folder + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt) + ".tmp";
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    bool Write(std::string_view text)
+    {
+        while (!text.empty()) {
+            const ssize_t n = ::write(fd_, text.data(), text.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            text.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    // The replaced file keeps its permissions.
+    void CopyModeFrom(const struct stat& existing) { (void)::fchmod(fd_, existing.st_mode & 07777); }
+
+    bool Commit(const std::string& target)
+    {
+        if (::fsync(fd_) != 0)
+            return false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            return false;
+        if (::rename(name_.c_str(), target.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+// Makes the rename itself durable.
+void SyncFolder(const std::string& file)
+{
+    const auto slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        (void)::fsync(fd.get());
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view text)
+{
+    if (path.empty())
+        return false;
+    // A link is followed, so that the file it names is the one replaced.
+    std::string target = path;
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode) || ::access(path.c_str(), W_OK) != 0)
+            return false;
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved))
+            target = resolved;
+    }
+    TemporaryFile temporary;
+    if (!temporary.Create(target) || !temporary.Write(text))
+        return false;
+    if (exists)
+        temporary.CopyModeFrom(existing);
+    if (!temporary.Commit(target))
+        return false;
+    SyncFolder(target);
+    return true;
+}
