@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "files/WholeFile.h"
+#include "model/WholeFile.h"
 #include "model/Runtime.h"
 
 using nlohmann::json;

@@ -8,7 +8,7 @@
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
-#include "files/WholeFile.h"
+#include "model/WholeFile.h"
 #include "model/Services.h"
 #include "model/TextUtil.h"
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "files/WholeFile.h"
+#include "model/WholeFile.h"
 #include "model/Case.h"
 #include "model/Geometry.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/cad/AtomicFile.h"
+#include "model/WholeFile.h"
 #include "platform/cad/DxfWriter.h"
 #include "platform/cad/LmvFile.h"
 #include "platform/cad/SxfWriter.h"
@@ -205,7 +205,7 @@ short CT_Lm4Gen7::SaveFile(const std::string& path)
     } else {
         return 0;  // ".dwg" and anything unknown
     }
-    return WriteFileAtomically(path, bytes) ? 1 : 0;
+    return WriteWholeFile(path, bytes) ? 1 : 0;
 }
 
 short CT_Lm4Gen7::LoadFile(const std::string& path)

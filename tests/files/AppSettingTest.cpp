@@ -2,7 +2,7 @@
 
 #include "files/AppSetting.h"
 #include "model/Runtime.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 namespace {

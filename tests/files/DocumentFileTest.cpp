@@ -8,7 +8,7 @@
 #include "files/AppSetting.h"
 #include "files/DocumentFile.h"
 #include "tests/files/ProjectFixture.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 using namespace Dataset;

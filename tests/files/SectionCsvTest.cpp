@@ -2,7 +2,7 @@
 
 #include "model/Case.h"
 #include "model/CaseListServices.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 using namespace Dataset;

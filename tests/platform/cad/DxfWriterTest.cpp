@@ -11,7 +11,7 @@
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/DxfWriter.h"
 #include "tests/platform/cad/SampleDrawing.h"
-#include "tests/platform/cad/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 namespace {

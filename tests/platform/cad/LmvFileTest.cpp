@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/cad/AtomicFile.h"
+#include "model/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/LmvFile.h"
 #include "tests/platform/cad/SampleDrawing.h"
-#include "tests/platform/cad/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 namespace {

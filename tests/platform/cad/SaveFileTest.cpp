@@ -7,10 +7,10 @@
 
 #include <sys/stat.h>
 
-#include "platform/cad/AtomicFile.h"
+#include "model/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "tests/platform/cad/SampleDrawing.h"
-#include "tests/platform/cad/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(SaveFile, ReplacesAnExistingFileWhole)
     RecordSampleDrawing(control, true);
     ASSERT_EQ(control.SaveFile(path), 1);
     std::string bytes;
-    ASSERT_TRUE(cad::ReadWholeFile(path, bytes));
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
     EXPECT_EQ(bytes.rfind("  0\nSECTION\n", 0), 0u);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "  0\nEOF\n");
     EXPECT_EQ(Entries(folder.Path()), 1u) << "no temporary file left";
@@ -66,17 +66,17 @@ TEST(SaveFile, OnlyRegularFilesAreReplaced)
     TempFolder folder;
     const std::string pipe = folder.File("pipe.dxf");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(cad::WriteFileAtomically(pipe, "data"));
+    EXPECT_FALSE(WriteWholeFile(pipe, "data"));
     EXPECT_TRUE(fs::is_fifo(pipe));
 
     const std::string real = folder.File("real.dxf");
     const std::string link = folder.File("link.dxf");
     std::ofstream(real) << "old";
     fs::create_symlink(real, link);
-    ASSERT_TRUE(cad::WriteFileAtomically(link, "new"));
+    ASSERT_TRUE(WriteWholeFile(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
     std::string bytes;
-    cad::ReadWholeFile(real, bytes);
+    ReadWholeFile(real, bytes);
     EXPECT_EQ(bytes, "new");
     EXPECT_EQ(Entries(folder.Path()), 3u);
 }

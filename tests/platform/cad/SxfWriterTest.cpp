@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "platform/cad/AtomicFile.h"
+#include "model/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/SxfWriter.h"
 #include "tests/platform/cad/SampleDrawing.h"
 #include "tests/platform/cad/SxfTestReader.h"
-#include "tests/platform/cad/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
 namespace {
@@ -30,7 +30,7 @@ protected:
         const std::string path = folder.File("杭縦断図.sfc");
         saved_ = control.SaveFile(path);
         std::string bytes;
-        cad::ReadWholeFile(path, bytes);
+        ReadWholeFile(path, bytes);
         file_ = new SfcFile(ReadSfc(bytes));
     }
     static void TearDownTestSuite() { delete file_; }
@@ -202,7 +202,7 @@ protected:
         const std::string path = folder.File("section.p21");
         saved_ = control.SaveFile(path);
         std::string bytes;
-        cad::ReadWholeFile(path, bytes);
+        ReadWholeFile(path, bytes);
         file_ = new StepFile(ReadP21(bytes));
     }
     static void TearDownTestSuite() { delete file_; }

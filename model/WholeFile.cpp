@@ -1,4 +1,4 @@
-#include "files/WholeFile.h"
+#include "model/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -31,7 +32,7 @@ private:
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -49,7 +50,7 @@ bool ReadWholeFile(const std::string& path, std::string& text)
         }
         content.append(buffer, static_cast<size_t>(n));
     }
-    text = std::move(content);
+    bytes = std::move(content);
     return true;
 }
 
@@ -85,22 +86,33 @@ public:
         return false;
     }
 
-    bool Write(std::string_view text)
+    bool Write(std::string_view bytes)
     {
-        while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
                 return false;
             }
-            text.remove_prefix(static_cast<size_t>(n));
+            bytes.remove_prefix(static_cast<size_t>(n));
         }
         return true;
     }
 
     // The replaced file keeps its permissions.
     void CopyModeFrom(const struct stat& existing) { (void)::fchmod(fd_, existing.st_mode & 07777); }
+
+    // Everything on disk and the descriptor closed; the file is still removed
+    // unless it is committed.
+    bool Flush()
+    {
+        if (::fsync(fd_) != 0)
+            return false;
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
 
     bool Commit(const std::string& target)
     {
@@ -131,30 +143,54 @@ void SyncFolder(const std::string& file)
         (void)::fsync(fd.get());
 }
 
-}  // namespace
-
-bool WriteWholeFile(const std::string& path, std::string_view text)
+bool Fail(std::string* error, const std::string& what)
 {
-    if (path.empty())
-        return false;
+    if (error)
+        *error = what + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return false;
+}
+
+bool WriteReplacing(const std::string& path, std::string_view bytes, bool proveOnly, std::string* error)
+{
+    errno = 0;
+    if (path.empty() || path.back() == '/')
+        return Fail(error, "no file name");
     // A link is followed, so that the file it names is the one replaced.
     std::string target = path;
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists) {
-        if (!S_ISREG(existing.st_mode) || ::access(path.c_str(), W_OK) != 0)
-            return false;
+        if (!S_ISREG(existing.st_mode))
+            return Fail(error, "not a regular file: " + path);
+        if (::access(path.c_str(), W_OK) != 0)
+            return Fail(error, "cannot be written: " + path);
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved))
             target = resolved;
     }
     TemporaryFile temporary;
-    if (!temporary.Create(target) || !temporary.Write(text))
-        return false;
+    if (!temporary.Create(target))
+        return Fail(error, "cannot create a file beside " + target);
+    if (!temporary.Write(bytes))
+        return Fail(error, "cannot write beside " + target);
     if (exists)
         temporary.CopyModeFrom(existing);
+    if (proveOnly)
+        return temporary.Flush() || Fail(error, "cannot write beside " + target);
     if (!temporary.Commit(target))
-        return false;
+        return Fail(error, "cannot replace " + target);
     SyncFolder(target);
     return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error)
+{
+    return WriteReplacing(path, bytes, false, error);
+}
+
+bool ProveWritable(const std::string& path, std::string_view bytes, std::string* error)
+{
+    return WriteReplacing(path, bytes, true, error);
 }

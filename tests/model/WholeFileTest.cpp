@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/WholeFile.h"
-#include "tests/files/TempFolder.h"
+#include "model/WholeFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -64,6 +64,25 @@ TEST(WholeFile, ReadsEveryByte)
     EXPECT_EQ(back, bytes);
     EXPECT_FALSE(ReadWholeFile(folder.File("none"), back));
     EXPECT_FALSE(ReadWholeFile(folder.Path(), back)) << "a folder";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WholeFile, ProvingTouchesNoFile)
+{
+    TempFolder folder;
+    const std::string file = folder.File("book.xlsx");
+    TempFolder::Write(file, "previous workbook");
+    std::string error;
+    EXPECT_TRUE(ProveWritable(file, "new bytes", &error)) << error;
+    EXPECT_EQ(TempFolder::Read(file), "previous workbook");
+    EXPECT_TRUE(ProveWritable(folder.File("new.xlsx"), "x"));
+    EXPECT_EQ(folder.Listing(), "book.xlsx;");
+    EXPECT_FALSE(ProveWritable(folder.File("missing/a.xlsx"), "x", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(ProveWritable(folder.Path(), "x"));
 }
 
 }  // namespace
