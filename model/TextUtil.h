@@ -25,6 +25,13 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& cp932);
 
+// One character of UTF-8 text at `i`, which moves past it; a byte that starts
+// no valid sequence gives U+FFFD and moves one byte.
+char32_t NextUtf8CodePoint(const std::string& text, size_t& i);
+// Appends a code point in UTF-8; one that is no character (0, a surrogate,
+// beyond U+10FFFF) becomes "?".
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 std::string ColorToHex(COLORREF colour);
 COLORREF HexToColor(const std::string& text);
 

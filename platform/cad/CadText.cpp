@@ -8,29 +8,6 @@ namespace cad {
 
 namespace {
 
-// Decodes one UTF-8 character at `i`; a byte that starts no valid sequence
-// yields U+FFFD and advances by one.
-char32_t NextCodePoint(const std::string& s, size_t& i)
-{
-    const auto c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += static_cast<size_t>(n);
-    return cp;
-}
-
 void AppendHex4(std::string& out, unsigned value)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -53,25 +30,6 @@ void ForEachUtf16Unit(char32_t cp, Emit emit)
 bool IsControl(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail)
 {
@@ -105,7 +63,7 @@ std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail)
     std::string one;
     for (size_t i = 0; i < utf8.size();) {
         const size_t start = i;
-        const char32_t cp = NextCodePoint(utf8, i);
+        const char32_t cp = NextUtf8CodePoint(utf8, i);
         if (IsControl(cp)) {
             out += ' ';
             continue;
@@ -191,7 +149,7 @@ std::string StepString(const std::string& utf8)
     std::string out = "'";
     bool wide = false;
     for (size_t i = 0; i < utf8.size();) {
-        char32_t cp = NextCodePoint(utf8, i);
+        char32_t cp = NextUtf8CodePoint(utf8, i);
         if (IsControl(cp))
             cp = ' ';
         if (cp < 0x80) {

@@ -21,7 +21,4 @@ std::string DxfTextToUtf8(const std::string& cp932);
 // \X2\hhhh...\X0\ (UTF-16, big-endian hex).
 std::string StepString(const std::string& utf8);
 
-// Appends one code point in UTF-8.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace cad

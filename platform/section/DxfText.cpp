@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "model/TextUtil.h"
+
 namespace Section {
 
 namespace {
@@ -74,27 +76,6 @@ bool ParseHex4(const std::string& text, size_t pos, unsigned& value)
             return false;
     std::from_chars(text.data() + pos, text.data() + pos + 4, value, 16);
     return true;
-}
-
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-        out += '?';
-    } else if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace

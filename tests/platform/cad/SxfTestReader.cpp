@@ -314,7 +314,7 @@ private:
             char32_t cp = units[k];
             if (cp >= 0xD800 && cp < 0xDC00 && k + 1 < units.size())
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++k] - 0xDC00);
-            cad::AppendUtf8(out, cp);
+            AppendUtf8(out, cp);
         }
     }
 
