@@ -17,8 +17,6 @@ public:
     // Writes the sheet into the open new workbook and saves it: 0 written, 1 not.
     int WriteSheet();
 
-    const std::string& GetSheetName() const { return sheetname; }
-
 private:
     void FormatPage(int lastRow);
 

@@ -1,5 +1,7 @@
 #include "output/QuantityReport.h"
 
+#include <cstdint>
+
 #include "model/Case.h"
 #include "model/Runtime.h"
 #include "model/Services.h"

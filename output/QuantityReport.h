@@ -6,7 +6,6 @@
 // summary out of 数量表 by formulas.
 
 #include <string>
-#include <vector>
 
 #include "model/QuantityRows.h"
 #include "output/ExcelReportBase.h"
@@ -27,13 +26,12 @@ public:
     // Open, build, write both sheets, save: 0 written, 1 not.
     int Generate();
 
+    // The rows for the current case.
     void BuildRows();
+    // Each sheet of the open template for the current case: 0, or 1 without a
+    // case or without the template sheet.
     int WriteSummarySheet();
     int WriteQuantitySheet();
-
-    const std::vector<CQuantityRow>& GetRows() const { return rows.rows; }
-    int GetHeadRows() const { return rows.headrows; }
-    int GetFirstStratumRow() const { return rows.firststratumrow; }
 
 private:
     std::string templatesheets[2];  // the summary's and the quantity sheet's
