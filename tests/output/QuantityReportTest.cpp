@@ -271,10 +271,7 @@ TEST(QuantityReport, ThreeGeneratedPilesEverySwitch)
 TEST(QuantityReport, TwentySevenPilesThreeJointsSwitchesOff)
 {
     ScopedCaseListServices services;
-    Dataset::CCase& c = reportcases::FlatSection(services);
-    c.strata.resize(2);
-    c.strata[0].name = "崖錐";
-    c.strata[1].name = "岩盤";
+    Dataset::CCase& c = reportcases::FlatSection(services, {"崖錐", "岩盤"});
     auto pile = [](int k, std::vector<double> joints, std::vector<Dataset::CDrillLength> drilling) {
         return HandPile(2 + k, 30.04, 20, joints, drilling);
     };
@@ -333,10 +330,7 @@ TEST(QuantityReport, TwentySevenPilesThreeJointsSwitchesOff)
 TEST(QuantityReport, NoPiles)
 {
     ScopedCaseListServices services;
-    Dataset::CCase& c = reportcases::FlatSection(services);
-    c.strata.resize(2);
-    c.strata[0].name = "崖錐";
-    c.strata[1].name = "岩盤";
+    Dataset::CCase& c = reportcases::FlatSection(services, {"崖錐", "岩盤"});
     for (int key : {Dataset::ROW_HANGING, Dataset::ROW_FILLING})
         c.tables.switches[key] = true;
 

@@ -32,12 +32,16 @@ Dataset::CCase& GeneratedThreePiles(CCaseListServices& services)
     return c;
 }
 
-Dataset::CCase& FlatSection(CCaseListServices& services)
+Dataset::CCase& FlatSection(CCaseListServices& services, const std::vector<std::string>& strata)
 {
     Dataset::CCase& c = *services.NewCaseDocument();
     c.lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30}, {200, 30}};
     c.lines[Dataset::LINE_SLIP].points = {{0, 22}, {200, 22}};
     c.lines[Dataset::LINE_EMBEDMENT].points = {{0, 20}, {200, 20}};
+    for (const std::string& name : strata) {
+        c.strata.emplace_back();
+        c.strata.back().name = name;
+    }
     return c;
 }
 

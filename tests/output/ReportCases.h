@@ -19,8 +19,9 @@ namespace reportcases {
 Dataset::CCase& GeneratedThreePiles(CCaseListServices& services);
 
 // A new current case on a flat section (terrain 30, slip line 22, embedment
-// line 20) with no range.
-Dataset::CCase& FlatSection(CCaseListServices& services);
+// line 20) with no range, and strata of the given names (without outlines:
+// hand-made piles bring their own drilling).
+Dataset::CCase& FlatSection(CCaseListServices& services, const std::vector<std::string>& strata = {});
 
 // A pile at x from `top` to `bottom`, joints at the given depths below the head.
 Dataset::CPile HandPile(double x, double top, double bottom, const std::vector<double>& jointDepths = {},
