@@ -1,5 +1,7 @@
 #include "model/Case.h"
 
+#include <algorithm>
+
 #include "model/Geometry.h"
 #include "model/Services.h"
 
@@ -107,6 +109,24 @@ double CCase::GetLineElevation(int line, double x)
     if (line < 0 || line >= static_cast<int>(lines.size()))
         return UNSET_VALUE;
     return lines[line].GetElevation(x);
+}
+
+int CCase::GetMaxJointCount() const
+{
+    int most = 0;
+    for (const CPlaceRange& r : placement.placements)
+        for (const CPile& p : r.piles)
+            most = std::max(most, p.GetJointCount());
+    return most;
+}
+
+double CCase::SumQuantity(int lengthClass) const
+{
+    double sum = 0;
+    for (const CPlaceRange& r : placement.placements)
+        for (const CPile& p : r.piles)
+            sum += p.GetValue(11, lengthClass);
+    return sum;
 }
 
 void CCase::ClearRanges()

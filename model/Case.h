@@ -57,6 +57,10 @@ public:
     // Elevation of line `line` at x, the lower one where it is vertical; unset
     // where the line does not reach x or does not exist.
     double GetLineElevation(int line, double x);
+    // The largest joint count of any pile; 0 without piles or joints.
+    int GetMaxJointCount() const;
+    // The summed rounded lengths of every pile's segments of a length class.
+    double SumQuantity(int lengthClass) const;
 
     // Final check of one pile against its range's rules: out holds embedment,
     // joint to slip line, joint to neighbour joints, joint to weak line, each

@@ -69,6 +69,7 @@ def sheet_info(ws, print_area):
         "cells": {c.coordinate: cell_info(c) for c in ws._cells.values()},
         "merges": sorted(str(r) for r in ws.merged_cells.ranges),
         "widths": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+        "columnSpans": sorted([d.min, d.max, d.width] for d in ws.column_dimensions.values() if d.customWidth),
         "heights": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
         "margins": {k: getattr(margins, k) for k in ("left", "right", "top", "bottom", "header", "footer")},
         "paper": setup.paperSize,

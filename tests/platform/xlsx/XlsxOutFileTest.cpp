@@ -30,15 +30,6 @@ bool WriteWorkbook(const std::string& path, int mode, const std::string& mark)
     return ok;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(XlsxOutFileTest, ReplacesTheTargetAndKeepsItsPermissions)
 {
     const std::string folder = xlsxcheck::TempFolder();
@@ -50,7 +41,7 @@ TEST(XlsxOutFileTest, ReplacesTheTargetAndKeepsItsPermissions)
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
 }
 
 TEST(XlsxOutFileTest, ProvingLeavesEverythingAsItWas)
@@ -61,7 +52,7 @@ TEST(XlsxOutFileTest, ProvingLeavesEverythingAsItWas)
     EXPECT_TRUE(WriteWorkbook(path, kXlsxOutProve, "new"));
     EXPECT_EQ(xlsxfixture::ReadFile(path), kOld);
     EXPECT_TRUE(WriteWorkbook(folder + "/fresh.xlsx", kXlsxOutProve, "new"));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
     EXPECT_FALSE(WriteWorkbook(folder + "/missing/out.xlsx", kXlsxOutProve, "new"));
 }
 
@@ -95,7 +86,7 @@ TEST(XlsxOutFileTest, AFailedWriteLeavesTheOldFileAndNoDebris)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
     EXPECT_EQ(xlsxfixture::ReadFile(path), kOld);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
     // The workbook stays open, so the caller can write it elsewhere.
     EXPECT_TRUE(r.xlsx.out.File(folder + "/elsewhere.xlsx", kXlsxOutReplace));
 }
@@ -114,11 +105,11 @@ TEST_P(UnwritableTargetTest, FailsAndKeepsTheFolder)
         GTEST_SKIP() << "root may write any file";
     const std::string folder = xlsxcheck::TempFolder();
     const std::string path = GetParam().prepare(folder);
-    const auto before = FilesIn(folder);
+    const auto before = xlsxfixture::FilesIn(folder);
     const std::string old = fs::is_regular_file(path) ? xlsxfixture::ReadFile(path) : "";
     for (const int mode : {kXlsxOutProve, kXlsxOutReplace})
         EXPECT_FALSE(WriteWorkbook(path, mode, "new"));
-    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(xlsxfixture::FilesIn(folder), before);
     if (fs::is_regular_file(path)) {
         EXPECT_EQ(xlsxfixture::ReadFile(path), old);
     }

@@ -1,0 +1,70 @@
+#include "tests/output/ReportCases.h"
+
+#include <gtest/gtest.h>
+
+namespace reportcases {
+
+Dataset::CCase& GeneratedThreePiles(CCaseListServices& services)
+{
+    Dataset::CCase& c = *services.NewCaseDocument();
+    c.lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30.1}, {40, 20.1}};
+    c.lines[Dataset::LINE_SLIP].points = {{0, 22.1}, {40, 12.1}};
+    c.lines[Dataset::LINE_EMBEDMENT].points = {{0, 20.1}, {40, 10.1}};
+    Dataset::CPolygon upper, lower;
+    upper.points = {{0, 30.1}, {40, 20.1}, {40, 15.85}, {0, 25.85}, {0, 30.1}};
+    upper.name = "崖錐";
+    lower.points = {{0, 25.85}, {40, 15.85}, {40, 0}, {0, 0}, {0, 25.85}};
+    lower.name = "岩盤";
+    lower.roundAdjust = true;
+    c.strata = {upper, lower};
+
+    c.placement.AddRange();
+    Dataset::CPlaceRange& r = c.placement.placements[0];
+    r.how = Dataset::ALLOCATE_FROM_LEFT;
+    r.fieldleft = 0;
+    r.fieldright = 12;
+    r.base_left = 4;
+    r.pitch = 4;
+    r.len_neire = 5.0;
+    r.len_maximum = 6.0;
+    r.headerstr = "No.";
+    EXPECT_EQ(r.GeneratePiles(), 3);
+    return c;
+}
+
+Dataset::CCase& FlatSection(CCaseListServices& services, const std::vector<std::string>& strata)
+{
+    Dataset::CCase& c = *services.NewCaseDocument();
+    c.lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30}, {200, 30}};
+    c.lines[Dataset::LINE_SLIP].points = {{0, 22}, {200, 22}};
+    c.lines[Dataset::LINE_EMBEDMENT].points = {{0, 20}, {200, 20}};
+    for (const std::string& name : strata) {
+        c.strata.emplace_back();
+        c.strata.back().name = name;
+    }
+    return c;
+}
+
+Dataset::CPile HandPile(double x, double top, double bottom, const std::vector<double>& jointDepths,
+                        const std::vector<Dataset::CDrillLength>& drilling)
+{
+    Dataset::CPile p(x, top, top, bottom);
+    for (double depth : jointDepths)
+        p.joint.push_back(top - depth);
+    p.sakuko = drilling;
+    return p;
+}
+
+Dataset::CPlaceRange& AddRange(Dataset::CCase& c, std::vector<Dataset::CPile> piles, const std::string& prefix,
+                               int first)
+{
+    const int index = c.placement.AddRange();
+    Dataset::CPlaceRange& r = c.placement.placements[static_cast<size_t>(index)];
+    r.piles = std::move(piles);
+    r.headerstr = prefix;
+    r.headnumber = first;
+    r.numcontinue = 0;
+    return r;
+}
+
+}  // namespace reportcases
