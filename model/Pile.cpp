@@ -28,13 +28,11 @@ double CPile::GetSegmentTop(int i) const
     return i == 0 ? top : joint[i - 1];
 }
 
-double CPile::GetSegmentBottom(int i) const { return GetJointElevation(i); }
-
 double CPile::GetSegmentLength(int i) const
 {
     if (i < 0 || i > GetJointCount())
         return UNSET_VALUE;
-    return RoundTo(GetSegmentTop(i) - GetSegmentBottom(i), 0.1, ROUND_NEAREST);
+    return RoundTo(GetSegmentTop(i) - GetJointElevation(i), 0.1, ROUND_NEAREST);
 }
 
 double CPile::GetRawSegmentLength(int i, int n) const

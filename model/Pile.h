@@ -54,9 +54,9 @@ public:
     int GetSegmentCount() const { return GetJointCount() + 1; }
     // Joint i; the toe for i equal to the joint count; unset below 0 and beyond.
     double GetJointElevation(int i) const;
-    // Upper and lower ends of segment i, numbered from the top; unset outside.
+    // Upper end of segment i, numbered from the top (the head or joint i - 1);
+    // its lower end is GetJointElevation(i). Unset outside the segments.
     double GetSegmentTop(int i) const;
-    double GetSegmentBottom(int i) const;
     // Rounded to 0.1 m; unset outside the segments.
     double GetSegmentLength(int i) const;
     // Unrounded length of the i-th of n pieces as a table shows them.

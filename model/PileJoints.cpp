@@ -66,12 +66,7 @@ void CPile::LayoutJoints(const CPile* previous, double len_maximum, double len_m
             const double step = SHORTEST_STEP + k * round_val;
             if (!LengthLessEqual(step, len_maximum))
                 break;
-            const double cand = base + step;
-            if (LengthLess(std::abs(slip - cand), avoid.avoid_0))
-                continue;
-            if (previous && !previous->IsClearOfJoints(cand, avoid.avoid_1))
-                continue;
-            if (weak != UNSET_VALUE && avoid.avoid_2 > 0 && LengthLess(std::abs(slip + weak - cand), avoid.avoid_2))
+            if (!IsJointAcceptable(base + step, avoid, slip, previous, weak))
                 continue;
             chosen = step;
             if (std::abs(base + step - top) < 1e-4)
@@ -182,9 +177,9 @@ double CPile::ClampJointMove(int i, double y, double maxLen, double step) const
     if (i < 0 || i > n)
         return UNSET_VALUE;
     const double cur = GetJointElevation(i);
-    const double above = i == 0 ? top : joint[i - 1];
+    const double above = GetSegmentTop(i);
     const bool hasBelow = i < n;  // the toe has nothing below it
-    const double below = i + 1 < n ? joint[i + 1] : bottom;
+    const double below = GetJointElevation(i + 1);
     const double moved = cur + RoundTo(y - cur, step, ROUND_NEAREST);
 
     const double segA = above - moved;
@@ -214,8 +209,7 @@ void CPile::SetJointElevation(int i, double value)
     // Typed decimals and computed joints differ by binary noise; within it they
     // are the same elevation, and an empty segment would remain.
     for (int k = 0; k < n; ++k) {
-        const double below = k + 1 < n ? joint[k + 1] : bottom;
-        if (std::abs(joint[k] - below) < LENGTH_EPSILON) {
+        if (std::abs(joint[k] - GetJointElevation(k + 1)) < LENGTH_EPSILON) {
             joint.erase(joint.begin() + k);
             return;
         }
