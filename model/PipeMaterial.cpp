@@ -31,12 +31,16 @@ std::string GetGradeText(int code)
 
 std::string CPipeMaterial::MakeLabel()
 {
-    const bool whole = std::fmod(d, 1) < 1e-9;
-    const std::string dims = "d" + FormatDouble(d, whole ? 0 : 1) + " t" + FormatDouble(t, 1);
+    const std::string dims = GetSizeText(std::fmod(d, 1) < 1e-9);
     const std::string grade = GetGradeText(code);
     // An unknown grade gives the dimensions alone.
     name = grade.empty() ? dims : grade + " " + dims;
     return name;
+}
+
+std::string CPipeMaterial::GetSizeText(bool wholeDiameter) const
+{
+    return "d" + FormatDouble(d, wholeDiameter ? 0 : 1) + " t" + FormatDouble(t, 1);
 }
 
 void SetCurrentPipeMaterial(const CPipeMaterial& material) { g_CurrentPipeMaterial = material; }

@@ -20,6 +20,8 @@ public:
     int GetBoreDiameter() const;
     // Sets `name` to the grade text and the dimensions, and returns it.
     std::string MakeLabel();
+    // "d500 t10.0": the diameter without decimals when it is whole, else with one.
+    std::string GetSizeText(bool wholeDiameter) const;
 };
 
 // Grade text of a steel grade code; empty outside 0..3.

@@ -5,7 +5,6 @@
 #include "model/Case.h"
 #include "model/Geometry.h"
 #include "model/Services.h"
-#include "model/TextUtil.h"
 
 namespace Dataset {
 
@@ -63,8 +62,7 @@ std::string CPlaceRange::GetMaterialText() const
 {
     if (!zai.name.empty())
         return zai.name;
-    const bool whole = std::abs(std::fmod(zai.d, 1)) < 1e-5;
-    return "d" + FormatDouble(zai.d, whole ? 0 : 1) + " t" + FormatDouble(zai.t, 1);
+    return zai.GetSizeText(std::abs(std::fmod(zai.d, 1)) < 1e-5);
 }
 
 }  // namespace Dataset
