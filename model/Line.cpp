@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/Geometry.h"
 #include "model/Runtime.h"
@@ -129,25 +130,37 @@ bool CPolygon::IsPointInside(const CVertex& p) const
     return (crossings.points.size() - 2) % 2 == 1;
 }
 
-CVertex CPolygon::CalcLabelPoint() const
+void CPolygon::GetLabelProbe(CVertex& top, CVertex& bottom) const
 {
     CVertex min, max;
     GetBoundingBox(min, max);
     const double mx = (min.x + max.x) / 2;
-    CLine probe = IntersectSegment(CVertex(mx, max.y + 10), CVertex(mx, min.y - 10));
-    // A probe through a vertex finds it once per edge; counted twice it would
-    // put the label on the outline.
-    std::vector<CVertex>& p = probe.points;
-    if (p.size() > 2) {
-        const CVertex last = p.back();
-        p.pop_back();
-        p.erase(std::unique(p.begin() + 1, p.end(), [](const CVertex& a, const CVertex& b) { return IsSamePoint(a, b); }),
-                p.end());
-        p.push_back(last);
-    }
-    if (p.size() <= 3)
+    top = CVertex(mx, max.y + 10);
+    bottom = CVertex(mx, min.y - 10);
+}
+
+CVertex CPolygon::CalcLabelPoint() const
+{
+    CVertex top, bottom;
+    GetLabelProbe(top, bottom);
+    const std::vector<CVertex> probe = IntersectSegment(top, bottom).points;
+    return LabelBetweenTopCrossings(top, {probe.begin() + 1, probe.end() - 1});
+}
+
+CVertex LabelBetweenTopCrossings(const CVertex& top, std::vector<CVertex> crossings)
+{
+    CLine sorted;
+    sorted.points = std::move(crossings);
+    sorted.points.insert(sorted.points.begin(), top);
+    sorted.SortByDistance();
+    std::vector<CVertex>& p = sorted.points;
+    // A probe through a vertex meets both of its edges there: counted twice,
+    // that point would put the label on the outline.
+    p.erase(std::unique(p.begin() + 1, p.end(), [](const CVertex& a, const CVertex& b) { return IsSamePoint(a, b); }),
+            p.end());
+    if (p.size() < 3)
         return CVertex();
-    return CVertex(mx, (p[1].y + p[2].y) / 2);
+    return CVertex(top.x, (p[1].y + p[2].y) / 2);
 }
 
 bool CPolygon::Contains(const CPolygon& other) const

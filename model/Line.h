@@ -64,10 +64,17 @@ public:
 
     double GetArea() const;  // signed, positive counter-clockwise
     bool IsPointInside(const CVertex& p) const;
+    // The vertical through the middle of the bounding box, from 10 m above it
+    // to 10 m below, on which a label point is sought.
+    void GetLabelProbe(CVertex& top, CVertex& bottom) const;
     CVertex CalcLabelPoint() const;
     bool Contains(const CPolygon& other) const;
     void SetRandomColor();
     bool IsRoundAdjust() const { return roundAdjust; }
 };
+
+// The label point on a probe from `top`: the middle of the two crossings
+// nearest to it, unset with fewer than two. Crossings at one point count once.
+CVertex LabelBetweenTopCrossings(const CVertex& top, std::vector<CVertex> crossings);
 
 }  // namespace Dataset

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
 #include "platform/section/PqrbIn.h"
 
 namespace Dataset {
@@ -76,30 +75,19 @@ void CCase::CalcStratumLabelPoints()
 {
     for (size_t i = 0; i < strata.size(); ++i) {
         CPolygon& stratum = strata[i];
-        CVertex min, max;
-        stratum.GetBoundingBox(min, max);
-        const double mx = (min.x + max.x) / 2;
-        const CVertex top(mx, max.y + 10), bottom(mx, min.y - 10);
-
+        CVertex top, bottom;
+        stratum.GetLabelProbe(top, bottom);
         // The probe's crossings with the stratum and with the strata it
         // encloses, so that a ring's label stays above what it encloses.
-        CLine crossings;
-        crossings.points.push_back(top);
+        std::vector<CVertex> crossings;
         const auto addCrossings = [&](const CPolygon& polygon) {
-            const CLine found = polygon.IntersectSegment(top, bottom);
-            crossings.points.insert(crossings.points.end(), found.points.begin() + 1, found.points.end() - 1);
+            const std::vector<CVertex> found = polygon.IntersectSegment(top, bottom).points;
+            crossings.insert(crossings.end(), found.begin() + 1, found.end() - 1);
         };
         addCrossings(stratum);
         for (int j : GetContainedStrata(static_cast<int>(i)))
             addCrossings(strata[j]);
-        crossings.SortByDistance();
-        std::vector<CVertex>& p = crossings.points;
-        p.erase(p.begin());
-        // Through a vertex the probe meets two edges at one point: counted
-        // twice, it would put the label on the outline.
-        p.erase(std::unique(p.begin(), p.end(), [](const CVertex& a, const CVertex& b) { return IsSamePoint(a, b); }),
-                p.end());
-        stratum.labelPoint = p.size() >= 2 ? CVertex(mx, (p[0].y + p[1].y) / 2) : CVertex();
+        stratum.labelPoint = LabelBetweenTopCrossings(top, std::move(crossings));
     }
 }
 
