@@ -118,12 +118,12 @@ int CPlacement::GetFirstNumber(int range)
 {
     if (range < 0 || range >= GetRangeCount())
         return 0;
-    if (!placements.empty())
-        placements[0].numcontinue = 0;
     // Walk back to the range that starts the chain of continuing ranges.
     int start = range;
     while (Continues(start))
         --start;
+    if (start == 0)
+        placements[0].numcontinue = 0;
     int number = placements[start].headnumber;
     for (int r = start; r < range; ++r)
         number += static_cast<int>(placements[r].piles.size());
@@ -137,46 +137,41 @@ int CPlacement::GetLastNumber(int range)
     return GetFirstNumber(range) + static_cast<int>(placements[range].piles.size()) - 1;
 }
 
-std::vector<int> CPlacement::GetPileNumbers(int range)
+int CPlacement::GetForwardNumber(int flat) const
 {
-    std::vector<int> numbers;
-    if (range < 0 || range >= GetRangeCount())
-        return numbers;
-    const int count = static_cast<int>(placements[range].piles.size());
-    if (!place_num_reverseflg) {
-        const int first = GetFirstNumber(range);
-        for (int j = 0; j < count; ++j)
-            numbers.push_back(first + j);
-        return numbers;
-    }
-    std::vector<int> forward;
+    // Range 0 and continuing ranges count on from the last number given;
+    // the others start again at their head number.
     int counter = 0;
     for (int r = 0; r < GetRangeCount(); ++r) {
         const int n = static_cast<int>(placements[r].piles.size());
-        for (int k = 0; k < n; ++k) {
-            if (r == 0 || Continues(r))
-                forward.push_back(++counter);
-            else
-                forward.push_back(placements[r].headnumber + k);
-        }
-        if (!forward.empty())
-            counter = forward.back();
+        const bool counts = r == 0 || Continues(r);
+        if (flat < n)
+            return counts ? counter + flat + 1 : placements[r].headnumber + flat;
+        if (n > 0)
+            counter = counts ? counter + n : placements[r].headnumber + n - 1;
+        flat -= n;
     }
-    std::reverse(forward.begin(), forward.end());
-    const int offset = IndexToFlat(range, 0);
-    if (offset < 0)
+    return 0;
+}
+
+std::vector<int> CPlacement::GetPileNumbers(int range)
+{
+    std::vector<int> numbers;
+    const CPlaceRange* r = GetRange(range);
+    if (!r)
         return numbers;
-    numbers.assign(forward.begin() + offset, forward.begin() + offset + count);
+    for (int j = 0; j < static_cast<int>(r->piles.size()); ++j)
+        numbers.push_back(GetPileNumber(range, j));
     return numbers;
 }
 
 int CPlacement::GetPileNumber(int range, int pile)
 {
-    if (place_num_reverseflg) {
-        const std::vector<int> numbers = GetPileNumbers(range);
-        return pile >= 0 && pile < static_cast<int>(numbers.size()) ? numbers[pile] : 0;
-    }
-    return GetFirstNumber(range) + pile;
+    if (!place_num_reverseflg)
+        return GetFirstNumber(range) + pile;
+    // Reversed, the flat order runs backwards over the forward numbers.
+    const int flat = IndexToFlat(range, pile);
+    return flat < 0 ? 0 : GetForwardNumber(GetPileCount() - 1 - flat);
 }
 
 std::string CPlacement::GetHeaderString(int range) const

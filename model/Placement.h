@@ -48,6 +48,9 @@ public:
 
 private:
     bool Continues(int range) const;
+    // The number of the flat-th pile when numbered forwards over all ranges,
+    // range 0 counting from 1.
+    int GetForwardNumber(int flat) const;
     PileIndex Normalise(int range, int pile) const;
 };
 

@@ -68,14 +68,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberingTest, testing::Values(
 
 TEST(Placement, FirstRangeNeverContinues)
 {
-    CPlacement placement = MakePlacement({2});
+    CPlacement placement = MakePlacement({2, 1});
     placement.placements[0].numcontinue = 1;
     placement.placements[0].headnumber = 7;
     placement.placements[0].headerstr = "A";
+    // Numbering a range whose chain does not reach range 0 leaves range 0 alone.
+    EXPECT_EQ(placement.GetPileLabel(1, 0), "1");
+    EXPECT_EQ(placement.placements[0].numcontinue, 1);
     EXPECT_EQ(placement.GetPileLabel(0, 1), "A8");
     EXPECT_EQ(placement.placements[0].numcontinue, 0);
     EXPECT_EQ(placement.GetLastNumber(0), 8);
     EXPECT_EQ(placement.GetLastNumber(-1), 0);
+}
+
+// Ranges of 2, 0, 3 and 2 piles; the third starts again at 10, the fourth
+// continues it: forwards 1 2 | | 10 11 12 | 13 14.
+TEST(Placement, ReversedNumberingAcrossEmptyAndRestartingRanges)
+{
+    CPlacement placement = MakePlacement({2, 0, 3, 2});
+    placement.placements[1].numcontinue = 1;
+    placement.placements[2].headnumber = 10;
+    placement.placements[3].numcontinue = 1;
+    EXPECT_EQ(AllLabels(placement), (Labels{"1", "2", "10", "11", "12", "13", "14"}));
+    placement.place_num_reverseflg = true;
+    EXPECT_EQ(AllLabels(placement), (Labels{"14", "13", "12", "11", "10", "2", "1"}));
+    EXPECT_EQ(placement.GetPileNumbers(2), (std::vector<int>{12, 11, 10}));
+    EXPECT_TRUE(placement.GetPileNumbers(1).empty());
+    EXPECT_EQ(placement.GetPileNumber(3, 2), 0);  // no such pile
 }
 
 TEST(Placement, FlatAddressing)
