@@ -267,6 +267,14 @@ TEST(ScaffoldAreas, GapMakesTwoAreasAndUnsetLevelsAreSkipped)
     ASSERT_EQ(skipped.scaffold_hatch.size(), 1u);
     EXPECT_DOUBLE_EQ(std::abs(skipped.scaffold_hatch[0].GetArea()), (22.25 - 2.75) * 5);
 
+    // A span whose start names no pile yet (just split off) hatches nothing
+    // and draws no step out to the unset x.
+    CScaffoldSet open = MakeSpans({{5, 12, 15}, {14, 20, 17}});
+    open.scaffolds[1].x_start = UNSET_VALUE;
+    open.CalcAreas(FlatTerrain(10));
+    ASSERT_EQ(open.scaffold_hatch.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::abs(open.scaffold_hatch[0].GetArea()), (14.25 - 2.75) * 5);
+
     CScaffoldSet none = MakeSpans({{5, 12, UNSET_VALUE}});
     none.scaffold_hatch.resize(3);
     none.CalcAreas(FlatTerrain(10));
