@@ -116,11 +116,7 @@ public:
 
     bool Commit(const std::string& target)
     {
-        if (::fsync(fd_) != 0)
-            return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
+        if (!Flush())
             return false;
         if (::rename(name_.c_str(), target.c_str()) != 0)
             return false;
