@@ -193,7 +193,7 @@ bool Present(const json& o, const char* key)
 
 double Number(const json& v)
 {
-    if (!v.is_number() && !v.is_boolean())
+    if (!v.is_number())
         Fail("number expected");
     return v.get<double>();
 }

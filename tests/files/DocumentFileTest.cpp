@@ -355,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadTest, testing::Values(
                                                         R"(],"placeselect":0)")), false},
     ReadCase{"HugeFloatIntegerFails", FileWith(CaseWith(R"("placements":[)" + Range(R"("how":1e300)") +
                                                         R"(],"placeselect":0)")), false},
+    ReadCase{"NumberFieldRefusesBooleans", FileWith(CaseWith(R"("placements":[)" + Range(R"("angle":true)") +
+                                                            R"(],"placeselect":0)")), false},
     ReadCase{"BooleanFieldRefusesNumbers",
              FileWith(CaseWith(R"("placements":[)" + Range() + R"(],"placeselect":0,"place_num_reverseflg":1)")), false},
     ReadCase{"GuageWithoutSwitchesKeepsThemOff", FileWith(CaseWith(R"("guage":{"style":1,"tb_hung":null})")), true,
