@@ -41,9 +41,11 @@ bool ParseField(const std::string& field, double& out)
 {
     const char* p = field.data();
     const char* end = p + field.size();
-    while (p < end && (*p == ' ' || *p == '\t'))
+    // The C white space, whatever the process locale.
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
-    if (p < end && *p == '+')
+    // from_chars takes a minus sign but no plus; one sign in all.
+    if (p + 1 < end && *p == '+' && *(p + 1) != '-')
         ++p;
     float value = 0;
     const auto [stop, ec] = std::from_chars(p, end, value);
