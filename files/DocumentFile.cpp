@@ -207,9 +207,8 @@ bool OpenDataFile(const std::string& path)
     services.AddRecentFile(path);
     services.ResetActiveView();
     services.SetDocumentFileName(GetPathFileName(path));
-    if (CAppSetting* setting = services.GetAppSetting(); setting && !path.empty())
+    if (CAppSetting* setting = services.GetAppSetting())
         setting->path_prjfile = path;
-    if (!message.empty())
-        services.ShowMessage(message, PROGRAM_DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
+    // Only a list-mode read warns and goes on; an open that succeeds has nothing to say.
     return true;
 }
