@@ -654,6 +654,18 @@ INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest, testing::Values(
     }, true}),
     table::RowName());
 
+// Text from outside that is not UTF-8 fails the save instead of escaping as an exception.
+TEST_F(DocumentFileTest, TextThatIsNotUtf8FailsTheSave)
+{
+    CCase& c = *services.NewCaseDocument();
+    c.SetModified(1);
+    c.remarks = "\xff";
+    EXPECT_FALSE(SaveDataFile(file));
+    EXPECT_EQ(c.modified, 1);
+    EXPECT_EQ(services.currentPath, "");
+    EXPECT_EQ(folder.Listing(), "") << "nothing written";
+}
+
 TEST_F(DocumentFileTest, OpenTellsTheApplication)
 {
     OpenFullProject(services);
