@@ -338,6 +338,13 @@ json CaseToJson(const CCase& c)
     return o;
 }
 
+void MarkCaseSaved(CCase& c)
+{
+    c.SetModified(0);
+    for (const auto& [key, row] : SWITCH_KEYS)
+        c.tables.switches.try_emplace(row, false);
+}
+
 void CaseFromJson(const json& o, bool legacy, CCase& c)
 {
     c.caseName = Text(Required(o, "casename"));

@@ -11,6 +11,9 @@ class CCase;
 }
 
 nlohmann::json CaseToJson(const Dataset::CCase& c);
+// After the file holding CaseToJson's object is written: the case is saved,
+// and every table switch the file holds is set in the case from now on.
+void MarkCaseSaved(Dataset::CCase& c);
 
 // Fills a fresh case from its object (site and place are the caller's). A
 // legacy file (no version) gets its line repairs. The first four lines always

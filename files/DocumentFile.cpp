@@ -102,12 +102,8 @@ bool SaveDataFile(const std::string& path)
     if (!WriteJsonFile(path, root))
         return false;
 
-    for (Dataset::CCase* c : cases) {
-        c->SetModified(0);
-        // The file holds every switch; from now on the case does too.
-        for (int row = Dataset::ROW_HANGING; row <= Dataset::ROW_PLAN_COORDS; ++row)
-            c->tables.switches.try_emplace(row, false);
-    }
+    for (Dataset::CCase* c : cases)
+        MarkCaseSaved(*c);
     CServices& services = Services();
     services.AddRecentFile(path);
     services.SetCurrentPath(path);
