@@ -1,10 +1,6 @@
 #include "files/AppSetting.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-
-#include "model/WholeFile.h"
+#include "files/JsonFile.h"
 #include "model/Runtime.h"
 
 using nlohmann::json;
@@ -19,88 +15,55 @@ void CAppSetting::SetDefaults()
     show_scaffold = true;
 }
 
-std::string CAppSetting::GetFilePath() { return GetProgramFolder() + "setting.json"; }
-
-bool CAppSetting::Save() const
-{
-    try {
-        json root;
-        root["fileversion"] = fileversion;
-        json& path = root["path"];
-        path["path_prjfile"] = path_prjfile;
-        path["path_output_excel"] = path_output_excel;
-        path["path_output_pilepos"] = path_output_pilepos;
-        path["path_output_cad"] = path_output_cad;
-        json& show = root["showflg"];
-        show["show_sakukou_dim"] = show_sakukou_dim;
-        show["show_scaffold"] = show_scaffold;
-        return WriteWholeFile(GetFilePath(), root.dump() + "\r\n");
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 namespace {
 
-struct BadSetting {};
-
-const json* Find(const json& object, const char* key)
-{
-    if (!object.is_object())
-        throw BadSetting();
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
-void ReadText(const json& object, const char* key, std::string& field)
-{
-    if (const json* value = Find(object, key)) {
-        if (!value->is_string())
-            throw BadSetting();
-        field = value->get<std::string>();
-    }
-}
-
-void ReadSwitch(const json& object, const char* key, bool& field)
-{
-    if (const json* value = Find(object, key)) {
-        if (!value->is_boolean())
-            throw BadSetting();
-        field = value->get<bool>();
-    }
-}
+std::string FilePath() { return GetProgramFolder() + "setting.json"; }
 
 }  // namespace
 
+bool CAppSetting::Save() const
+{
+    json root;
+    root["fileversion"] = fileversion;
+    json& path = root["path"];
+    path["path_prjfile"] = path_prjfile;
+    path["path_output_excel"] = path_output_excel;
+    path["path_output_pilepos"] = path_output_pilepos;
+    path["path_output_cad"] = path_output_cad;
+    json& show = root["showflg"];
+    show["show_sakukou_dim"] = show_sakukou_dim;
+    show["show_scaffold"] = show_scaffold;
+    return WriteJsonFile(FilePath(), root);
+}
+
 bool CAppSetting::Load()
 {
+    using namespace JsonField;
     SetDefaults();
-    const std::string file = GetFilePath();
-    std::string text;
-    if (!ReadWholeFile(file, text))
+    json root;
+    if (!ReadJsonFile(FilePath(), root))
         return false;
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        return false;
-    if (root.is_null()) {
-        std::printf("can not open data file %s\n", file.c_str());
-        return false;
-    }
     try {
-        // Any version is read alike; it only has to be a number.
-        if (const json* version = Find(root, "fileversion"); version && !version->is_number() && !version->is_boolean())
-            throw BadSetting();
-        if (const json* path = Find(root, "path")) {
-            ReadText(*path, "path_prjfile", path_prjfile);
-            ReadText(*path, "path_output_excel", path_output_excel);
-            ReadText(*path, "path_output_pilepos", path_output_pilepos);
-            ReadText(*path, "path_output_cad", path_output_cad);
+        // Any version is read alike; it only has to be an integer.
+        if (const json* v = Optional(root, "fileversion"))
+            WholeNumber(*v);
+        const auto text = [](const json& object, const char* key, std::string& field) {
+            if (const json* v = Optional(object, key))
+                field = Text(*v);
+        };
+        if (const json* path = Optional(root, "path")) {
+            text(*path, "path_prjfile", path_prjfile);
+            text(*path, "path_output_excel", path_output_excel);
+            text(*path, "path_output_pilepos", path_output_pilepos);
+            text(*path, "path_output_cad", path_output_cad);
         }
-        if (const json* show = Find(root, "showflg")) {
-            ReadSwitch(*show, "show_sakukou_dim", show_sakukou_dim);
-            ReadSwitch(*show, "show_scaffold", show_scaffold);
+        if (const json* show = Optional(root, "showflg")) {
+            if (const json* v = Optional(*show, "show_sakukou_dim"))
+                show_sakukou_dim = Boolean(*v);
+            if (const json* v = Optional(*show, "show_scaffold"))
+                show_scaffold = Boolean(*v);
         }
-    } catch (const BadSetting&) {
+    } catch (const JsonFieldError&) {
         SetDefaults();
         return false;
     }

@@ -23,6 +23,4 @@ public:
     bool Save() const;
     // The defaults, then the file; false, with the defaults, when it cannot be read.
     bool Load();
-
-    static std::string GetFilePath();
 };

@@ -1,14 +1,10 @@
 #include "files/CaseJson.h"
 
-#include <nlohmann/json.hpp>
-
-#include <climits>
-#include <cmath>
-#include <cstdint>
-
+#include "files/JsonFile.h"
 #include "model/Case.h"
 
 using nlohmann::json;
+using namespace JsonField;
 
 namespace Dataset {
 
@@ -160,104 +156,6 @@ json SpanToJson(const CScaffold& span)
 
 // ---- reading
 
-[[noreturn]] void Fail(const char* what) { throw CaseJsonError(what); }
-
-void ExpectObject(const json& o)
-{
-    if (!o.is_object())
-        Fail("object expected");
-}
-
-const json& Required(const json& o, const char* key)
-{
-    ExpectObject(o);
-    const auto it = o.find(key);
-    if (it == o.end())
-        Fail(key);
-    return *it;
-}
-
-// Present and not null.
-const json* Optional(const json& o, const char* key)
-{
-    ExpectObject(o);
-    const auto it = o.find(key);
-    return it == o.end() || it->is_null() ? nullptr : &*it;
-}
-
-bool Present(const json& o, const char* key)
-{
-    ExpectObject(o);
-    return o.contains(key);
-}
-
-double Number(const json& v)
-{
-    if (!v.is_number() && !v.is_boolean())
-        Fail("number expected");
-    return v.get<double>();
-}
-
-int Integer(const json& v)
-{
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX))
-            Fail("integer out of range");
-        return static_cast<int>(v.get<std::uint64_t>());
-    }
-    if (v.is_number_integer()) {
-        const std::int64_t n = v.get<std::int64_t>();
-        if (n < INT_MIN || n > INT_MAX)
-            Fail("integer out of range");
-        return static_cast<int>(n);
-    }
-    if (v.is_number_float()) {
-        const double d = std::trunc(v.get<double>());
-        if (!(d >= INT_MIN && d <= INT_MAX))
-            Fail("integer out of range");
-        return static_cast<int>(d);
-    }
-    Fail("integer expected");
-}
-
-bool Boolean(const json& v)
-{
-    if (!v.is_boolean())
-        Fail("boolean expected");
-    return v.get<bool>();
-}
-
-std::string Text(const json& v)
-{
-    if (!v.is_string())
-        Fail("string expected");
-    return v.get<std::string>();
-}
-
-const json::array_t& Array(const json& v)
-{
-    if (!v.is_array())
-        Fail("array expected");
-    return v.get_ref<const json::array_t&>();
-}
-
-// The elements of an optional array; none when it is missing or null.
-const json::array_t& OptionalArray(const json& o, const char* key)
-{
-    static const json::array_t none;
-    const json* v = Optional(o, key);
-    return v ? Array(*v) : none;
-}
-
-const json& Element(const json::array_t& a, size_t i)
-{
-    if (i >= a.size())
-        Fail("array too short");
-    return a[i];
-}
-
 CVertex ReadPair(const json& v)
 {
     const json::array_t& a = Array(v);
@@ -309,32 +207,21 @@ CPolygon ReadPolygon(const json& o, bool stratum)
     return polygon;
 }
 
-// A presence-tested array: present with null reads as empty.
-template <class F>
-void ForEachPresent(const json& o, const char* key, F each)
-{
-    if (!Present(o, key))
-        return;
-    const json& v = o.at(key);
-    if (v.is_null())
-        return;
-    for (const json& e : Array(v))
-        each(e);
-}
-
 CPile ReadPile(const json& o)
 {
     CPile pile(Number(Required(o, "x")), Number(Required(o, "ground")), Number(Required(o, "top")),
                Number(Required(o, "bottom")));
-    ForEachPresent(o, "joint", [&](const json& v) { pile.joint.push_back(Number(v)); });
-    ForEachPresent(o, "sakuko", [&](const json& v) {
+    // "joint" and "sakuko" are tested for presence only; null reads as empty.
+    for (const json& v : OptionalArray(o, "joint"))
+        pile.joint.push_back(Number(v));
+    for (const json& v : OptionalArray(o, "sakuko")) {
         CDrillLength record;
         record.id = Integer(Required(v, "id"));
         record.len = Number(Required(v, "len"));
         const json* exact = Optional(v, "noroundlen");
         record.noroundlen = exact ? Number(*exact) : record.len;
         pile.sakuko.push_back(record);
-    });
+    }
     return pile;
 }
 
@@ -359,7 +246,7 @@ CPlaceRange ReadRange(const json& o)
     r.headerstr = Text(Required(o, "headerstr"));
     r.name = Text(Required(o, "name"));
     if (Present(o, "round_top"))
-        r.round_top = Number(o.at("round_top"));
+        r.round_top = Number(Required(o, "round_top"));
     if (const json* v = Optional(o, "avoid_0")) {
         r.avoid_0 = Number(*v);
         r.avoid_1 = Number(Required(o, "avoid_1"));
@@ -382,8 +269,8 @@ void ReadLines(const json& o, bool legacy, std::vector<CLine>& lines)
             const bool boundaryName = line.name.find("地層境界") != std::string::npos;
             if (j == LINE_EXISTING_TERRAIN && line.name.find("現況") == std::string::npos &&
                 (line.type > LINE_EXISTING_TERRAIN || boundaryName))
-                lines.emplace_back(LINE_EXISTING_TERRAIN, "現況地形", 0x3C3C3C);
-            if (boundaryName && line.type != LINE_STRATUM_BOUNDARY)
+                lines.push_back(CCase::MakeDefaultLine(LINE_EXISTING_TERRAIN));
+            if (boundaryName)
                 line.type = LINE_STRATUM_BOUNDARY;
         }
         lines.push_back(std::move(line));
@@ -398,11 +285,12 @@ void ReadScaffolds(const json& o, CCase& c)
     if (!Present(o, "scaffolds"))
         return;
     const int ranges = c.placement.GetRangeCount();
-    ForEachPresent(o, "scaffolds", [&](const json& v) {
+    for (const json& v : OptionalArray(o, "scaffolds")) {
         CScaffold span;
         span.y = Number(Required(v, "y"));
-        span.x_start = Number(Required(v, "x_start"));
-        span.x_end = Number(Required(v, "x_end"));
+        // The stored positions must be numbers, but the piles' own x replace them.
+        Number(Required(v, "x_start"));
+        Number(Required(v, "x_end"));
         const int startRange = Integer(Required(v, "pile_start_placeid"));
         const int startPile = Integer(Required(v, "pile_start_pileid"));
         const int endRange = Integer(Required(v, "pile_end_placeid"));
@@ -412,7 +300,7 @@ void ReadScaffolds(const json& o, CCase& c)
         span.SetStart(c.placement, startRange, startPile);
         span.SetEnd(c.placement, endRange, endPile);
         c.scaffolds.scaffolds.push_back(span);
-    });
+    }
     if (const json* v = Optional(o, "scaffold_extension_left"))
         c.scaffolds.scaffold_extension_left = Number(*v);
     if (const json* v = Optional(o, "scaffold_extension_right"))
@@ -450,6 +338,13 @@ json CaseToJson(const CCase& c)
     return o;
 }
 
+void MarkCaseSaved(CCase& c)
+{
+    c.SetModified(0);
+    for (const auto& [key, row] : SWITCH_KEYS)
+        c.tables.switches.try_emplace(row, false);
+}
+
 void CaseFromJson(const json& o, bool legacy, CCase& c)
 {
     c.caseName = Text(Required(o, "casename"));
@@ -470,14 +365,15 @@ void CaseFromJson(const json& o, bool legacy, CCase& c)
         c.strata.push_back(ReadPolygon(v, true));
 
     if (Present(o, "placements")) {
-        ForEachPresent(o, "placements", [&](const json& v) { c.placement.placements.push_back(ReadRange(v)); });
+        for (const json& v : OptionalArray(o, "placements"))
+            c.placement.placements.push_back(ReadRange(v));
         c.placement.placeselect = Integer(Required(o, "placeselect"));
         if (const json* v = Optional(o, "place_num_reverseflg"))
             c.placement.place_num_reverseflg = Boolean(*v);
     }
 
     if (Present(o, "guage")) {
-        const json& guage = o.at("guage");
+        const json& guage = Required(o, "guage");
         c.tables.style = Integer(Required(guage, "style"));
         if (Optional(guage, "tb_hung"))
             for (const auto& [key, row] : SWITCH_KEYS)

@@ -1,14 +1,11 @@
 #include "files/DocumentFile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <stdexcept>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
-#include "model/WholeFile.h"
+#include "files/JsonFile.h"
 #include "model/Services.h"
 #include "model/TextUtil.h"
 
@@ -20,27 +17,13 @@ const std::string NOT_OPENED = "データファイルを開けません。";
 
 std::string NotOurFile() { return std::string("このファイルは ") + PROGRAM_DISPLAY_NAME + " のデータファイルではありません。"; }
 
-void ReportNull(const std::string& path) { std::printf("can not open data file %s\n", path.c_str()); }
-
-// The whole file as one JSON value; false when it cannot be read or is not JSON.
-bool ParseFile(const std::string& path, json& root)
-{
-    std::string text;
-    if (!ReadWholeFile(path, text))
-        return false;
-    root = json::parse(text, nullptr, false);
-    return !root.is_discarded();
-}
-
 // -1 for a file without a version, 1 for any later one.
 int VersionClass(const json& root)
 {
-    const auto it = root.find("fileversion");
-    if (it == root.end() || it->is_null())
+    const json* v = JsonField::Optional(root, "fileversion");
+    if (!v)
         return -1;
-    if (!it->is_number() && !it->is_boolean())
-        throw CaseJsonError("fileversion");
-    const double version = std::trunc(it->get<double>());
+    const double version = JsonField::WholeNumber(*v);
     return version > 0 ? 1 : version < 0 ? -1 : 0;
 }
 
@@ -106,31 +89,21 @@ bool SaveDataFile(const std::string& path)
     if (path.empty())
         return false;
     const std::vector<Dataset::CCase*> cases = Services().GetCaseList();
-    std::string text;
-    try {
-        json root;
-        root["fileversion"] = DOCUMENT_FILE_VERSION;
-        root["filetype"] = DOCUMENT_FILE_TYPE;
-        if (!cases.empty()) {
-            root["site"] = cases.front()->site;
-            root["place"] = cases.front()->place;
-            json& list = root["casearray"];
-            for (const Dataset::CCase* c : cases)
-                list.push_back(CaseToJson(*c));
-        }
-        text = root.dump() + "\r\n";
-    } catch (const std::exception&) {
-        return false;  // text that is not UTF-8
+    json root;
+    root["fileversion"] = DOCUMENT_FILE_VERSION;
+    root["filetype"] = DOCUMENT_FILE_TYPE;
+    if (!cases.empty()) {
+        root["site"] = cases.front()->site;
+        root["place"] = cases.front()->place;
+        json& list = root["casearray"];
+        for (const Dataset::CCase* c : cases)
+            list.push_back(CaseToJson(*c));
     }
-    if (!WriteWholeFile(path, text))
+    if (!WriteJsonFile(path, root))
         return false;
 
-    for (Dataset::CCase* c : cases) {
-        c->SetModified(0);
-        // The file holds every switch; from now on the case does too.
-        for (int row = Dataset::ROW_HANGING; row <= Dataset::ROW_PLAN_COORDS; ++row)
-            c->tables.switches.try_emplace(row, false);
-    }
+    for (Dataset::CCase* c : cases)
+        MarkCaseSaved(*c);
     CServices& services = Services();
     services.AddRecentFile(path);
     services.SetCurrentPath(path);
@@ -143,21 +116,11 @@ bool SaveDataFile(const std::string& path)
 bool CheckDataFile(const std::string& path)
 {
     json root;
-    if (!ParseFile(path, root)) {
+    if (!ReadJsonFile(path, root)) {
         Services().AppMessageBox(NOT_OPENED);
         return false;
     }
-    if (root.is_null()) {
-        ReportNull(path);
-        Services().AppMessageBox(NOT_OPENED);
-        return false;
-    }
-    const json* type = nullptr;
-    if (root.is_object()) {
-        const auto it = root.find("filetype");
-        if (it != root.end())
-            type = &*it;
-    }
+    const json* type = root.is_object() ? JsonField::Optional(root, "filetype") : nullptr;
     if (!type || !type->is_string() || type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
         Services().AppMessageBox(NotOurFile());
         return false;
@@ -167,17 +130,12 @@ bool CheckDataFile(const std::string& path)
 
 bool ReadDataFile(const std::string& path, int mode, std::string& message, std::vector<Dataset::CCase>& cases)
 {
+    using namespace JsonField;
     message.clear();
     if (mode != READ_OPEN && mode != READ_LIST)
         return false;
     json root;
-    if (!ParseFile(path, root))
-        return false;
-    if (root.is_null()) {
-        ReportNull(path);
-        return false;
-    }
-    if (!root.is_object())
+    if (!ReadJsonFile(path, root))
         return false;
 
     CServices& services = Services();
@@ -186,12 +144,10 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
     CaseSink sink(mode, cases);
     try {
         const int version = VersionClass(root);
-        const auto type = root.find("filetype");
-        if (type == root.end() || type->is_null())
+        const json* type = Optional(root, "filetype");
+        if (!type)
             return false;
-        if (!type->is_string())
-            throw CaseJsonError("filetype");
-        if (type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
+        if (Text(*type) != DOCUMENT_FILE_TYPE) {
             message = std::string("このファイルは「") + PROGRAM_DISPLAY_NAME + "」のものではありません。";
             return false;
         }
@@ -205,24 +161,21 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
             services.SetCurrentPath(path);
 
         std::string site, place;
-        if (const auto it = root.find("site"); it != root.end() && !it->is_null())
-            site = it->get<std::string>();
-        if (const auto it = root.find("place"); it != root.end() && !it->is_null())
-            place = it->get<std::string>();
+        if (const json* v = Optional(root, "site"))
+            site = Text(*v);
+        if (const json* v = Optional(root, "place"))
+            place = Text(*v);
 
-        if (const auto list = root.find("casearray"); list != root.end() && !list->is_null()) {
-            if (!list->is_array())
-                throw CaseJsonError("casearray");
-            sink.Reserve(list->size());
-            for (const json& stored : *list) {
-                Dataset::CCase* c = sink.Add();
-                if (!c)
-                    throw CaseJsonError("no case document");
-                CaseFromJson(stored, version < 0, *c);
-                c->site = site;
-                c->place = place;
-                sink.Opened(*c);
-            }
+        const json::array_t& stored = OptionalArray(root, "casearray");
+        sink.Reserve(stored.size());
+        for (const json& object : stored) {
+            Dataset::CCase* c = sink.Add();
+            if (!c)
+                throw std::runtime_error("no case document");
+            CaseFromJson(object, version < 0, *c);
+            c->site = site;
+            c->place = place;
+            sink.Opened(*c);
         }
         return true;
     } catch (const std::exception&) {
@@ -250,9 +203,8 @@ bool OpenDataFile(const std::string& path)
     services.AddRecentFile(path);
     services.ResetActiveView();
     services.SetDocumentFileName(GetPathFileName(path));
-    if (CAppSetting* setting = services.GetAppSetting(); setting && !path.empty())
+    if (CAppSetting* setting = services.GetAppSetting())
         setting->path_prjfile = path;
-    if (!message.empty())
-        services.ShowMessage(message, PROGRAM_DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
+    // Only a list-mode read warns and goes on; an open that succeeds has nothing to say.
     return true;
 }

@@ -30,7 +30,8 @@ bool CheckDataFile(const std::string& path);
 // Reads the stored cases: as case documents (READ_OPEN) or appended to `cases`
 // (READ_LIST). `message` is empty or the text to show: a refusal, or the
 // warning that a list-mode read of an old file needs rechecking. A failed read
-// leaves neither documents nor records behind, nor a current path.
+// leaves neither documents nor records behind, and the current path and the
+// project's modified flag as they were.
 bool ReadDataFile(const std::string& path, int mode, std::string& message, std::vector<Dataset::CCase>& cases);
 
 // The open-mode read with the application's effects and the reader's message.

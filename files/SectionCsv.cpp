@@ -13,25 +13,31 @@ namespace Dataset {
 
 namespace {
 
-enum Column { COLUMN_OTHER, COLUMN_DISTANCE, COLUMN_TERRAIN, COLUMN_SLIP, COLUMN_WATER, COLUMN_PLAN_X, COLUMN_PLAN_Y, COLUMN_STRATUM };
+// What one column of the section CSV feeds.
+struct Column {
+    enum Role { IGNORED, DISTANCE, POINT, PLAN_X, PLAN_Y } role = IGNORED;
+    size_t line = 0;  // the line a POINT column adds to
+};
 
-Column ColumnOf(const std::string& header)
+// The column of a header name; a stratum column gets its boundary line, named
+// with the header, appended to `lines`. 水位標高 is read and ignored like any
+// other name.
+Column ColumnOf(const std::string& header, std::vector<CLine>& lines)
 {
     if (header == "距離")
-        return COLUMN_DISTANCE;
+        return {Column::DISTANCE};
     if (header == "地形標高")
-        return COLUMN_TERRAIN;
+        return {Column::POINT, LINE_PLANNED_TERRAIN};
     if (header == "すべり面標高")
-        return COLUMN_SLIP;
-    if (header == "水位標高")
-        return COLUMN_WATER;
+        return {Column::POINT, LINE_SLIP};
     if (header == "平面x座標")
-        return COLUMN_PLAN_X;
+        return {Column::PLAN_X};
     if (header == "平面y座標")
-        return COLUMN_PLAN_Y;
-    if (header.find("層") != std::string::npos)
-        return COLUMN_STRATUM;
-    return COLUMN_OTHER;
+        return {Column::PLAN_Y};
+    if (header.find("層") == std::string::npos)
+        return {};
+    lines.emplace_back(LINE_STRATUM_BOUNDARY, header, 0x787878);
+    return {Column::POINT, lines.size() - 1};
 }
 
 // The product writes single-precision values: leading blanks, then a number,
@@ -41,9 +47,11 @@ bool ParseField(const std::string& field, double& out)
 {
     const char* p = field.data();
     const char* end = p + field.size();
-    while (p < end && (*p == ' ' || *p == '\t'))
+    // The C white space, whatever the process locale.
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
-    if (p < end && *p == '+')
+    // from_chars takes a minus sign but no plus; one sign in all.
+    if (p + 1 < end && *p == '+' && *(p + 1) != '-')
         ++p;
     float value = 0;
     const auto [stop, ec] = std::from_chars(p, end, value);
@@ -88,20 +96,12 @@ bool CCase::ImportSectionCsv(const std::string& path)
         return false;
     const std::vector<std::string> rows = SplitLines(AnsiToUtf8(raw));
 
-    std::vector<Column> columns;
     std::vector<CLine> read{MakeDefaultLine(LINE_PLANNED_TERRAIN), MakeDefaultLine(LINE_SLIP),
                             MakeDefaultLine(LINE_EMBEDMENT), MakeDefaultLine(LINE_EXISTING_TERRAIN)};
-    std::vector<int> boundaryOf;  // line index of each column that feeds a boundary
-    if (!rows.empty()) {
-        for (const std::string& header : SplitString(rows[0], ",")) {
-            columns.push_back(ColumnOf(header));
-            boundaryOf.push_back(-1);
-            if (columns.back() == COLUMN_STRATUM) {
-                boundaryOf.back() = static_cast<int>(read.size());
-                read.emplace_back(LINE_STRATUM_BOUNDARY, header, 0x787878);
-            }
-        }
-    }
+    std::vector<Column> columns;
+    if (!rows.empty())
+        for (const std::string& header : SplitString(rows[0], ","))
+            columns.push_back(ColumnOf(header, read));
     if (read.size() == FIXED_LINE_COUNT)
         read.push_back(MakeDefaultLine(LINE_STRATUM_BOUNDARY));
 
@@ -115,20 +115,16 @@ bool CCase::ImportSectionCsv(const std::string& path)
             double value = 0;
             if (!ParseField(fields[k], value))
                 return false;
-            // An elevation before the row's distance has no place on the section.
-            const auto addPoint = [&](size_t line) {
+            switch (columns[k].role) {
+            case Column::DISTANCE: distance = value; break;
+            case Column::PLAN_X: planX = value; break;
+            case Column::PLAN_Y: planY = value; break;
+            case Column::POINT:
+                // An elevation before the row's distance has no place on the section.
                 if (distance != UNSET_VALUE)
-                    read[line].points.emplace_back(distance, value);
-            };
-            switch (columns[k]) {
-            case COLUMN_DISTANCE: distance = value; break;
-            case COLUMN_TERRAIN: addPoint(LINE_PLANNED_TERRAIN); break;
-            case COLUMN_SLIP: addPoint(LINE_SLIP); break;
-            case COLUMN_PLAN_X: planX = value; break;
-            case COLUMN_PLAN_Y: planY = value; break;
-            case COLUMN_STRATUM: addPoint(static_cast<size_t>(boundaryOf[k])); break;
-            case COLUMN_WATER:
-            case COLUMN_OTHER: break;
+                    read[columns[k].line].points.emplace_back(distance, value);
+                break;
+            case Column::IGNORED: break;
             }
         }
         std::vector<CVertex>& terrain = read[LINE_PLANNED_TERRAIN].points;

@@ -77,6 +77,14 @@ TEST_F(AppSettingTest, UnwritableFolderFailsQuietly)
     EXPECT_FALSE(CAppSetting().Save());
 }
 
+TEST_F(AppSettingTest, TextThatIsNotUtf8FailsTheSave)
+{
+    CAppSetting setting;
+    setting.path_output_cad = "\xff";
+    EXPECT_FALSE(setting.Save());
+    EXPECT_EQ(folder.Listing(), "") << "nothing written";
+}
+
 struct LoadCase : table::Row {
     const char* text;
     bool ok;

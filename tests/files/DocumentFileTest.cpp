@@ -355,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadTest, testing::Values(
                                                         R"(],"placeselect":0)")), false},
     ReadCase{"HugeFloatIntegerFails", FileWith(CaseWith(R"("placements":[)" + Range(R"("how":1e300)") +
                                                         R"(],"placeselect":0)")), false},
+    ReadCase{"NumberFieldRefusesBooleans", FileWith(CaseWith(R"("placements":[)" + Range(R"("angle":true)") +
+                                                            R"(],"placeselect":0)")), false},
     ReadCase{"BooleanFieldRefusesNumbers",
              FileWith(CaseWith(R"("placements":[)" + Range() + R"(],"placeselect":0,"place_num_reverseflg":1)")), false},
     ReadCase{"GuageWithoutSwitchesKeepsThemOff", FileWith(CaseWith(R"("guage":{"style":1,"tb_hung":null})")), true,
@@ -651,6 +653,18 @@ INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest, testing::Values(
         return f.File("project.vnt");
     }, true}),
     table::RowName());
+
+// Text from outside that is not UTF-8 fails the save instead of escaping as an exception.
+TEST_F(DocumentFileTest, TextThatIsNotUtf8FailsTheSave)
+{
+    CCase& c = *services.NewCaseDocument();
+    c.SetModified(1);
+    c.remarks = "\xff";
+    EXPECT_FALSE(SaveDataFile(file));
+    EXPECT_EQ(c.modified, 1);
+    EXPECT_EQ(services.currentPath, "");
+    EXPECT_EQ(folder.Listing(), "") << "nothing written";
+}
 
 TEST_F(DocumentFileTest, OpenTellsTheApplication)
 {

@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SectionCsvImportTest, testing::Values(
     ImportCase{"SinglePrecisionAndTrailingText", "距離,地形標高\n 0.1,12.5m\n", true,
                {L{{static_cast<double>(0.1f), 12.5}}, L{}, L{}}},
     ImportCase{"LeadingPlus", "距離,地形標高\n+1,+2\n", true, {L{{1, 2}}, L{}, L{}}},
+    ImportCase{"AnyLeadingWhiteSpace", "距離,地形標高\n\v1,\f 2\n", true, {L{{1, 2}}, L{}, L{}}},
+    ImportCase{"TwoSignsFail", "距離,地形標高\n0,+-2\n", false, {}},
     ImportCase{"ShortRowsAndExtraFields", "距離,地形標高,すべり面標高\n0\n1,2\n3,4,5,junk,more\n", true,
                {L{{1, 2}, {3, 4}}, L{{3, 5}}, L{}}},
     ImportCase{"BlankLinesAndNoFinalLineEnd", "距離,地形標高\r\n\r\n0,1\r\n\r\n2,3", true, {L{{0, 1}, {2, 3}}, L{}, L{}}},
