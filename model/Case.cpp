@@ -131,8 +131,8 @@ double CCase::SumQuantity(int lengthClass) const
 
 void CCase::ClearRanges()
 {
+    // The selection index stays: it names no range until one is added.
     placement.placements.clear();
-    placement.placeselect = -1;
     scaffolds.Clear();
 }
 

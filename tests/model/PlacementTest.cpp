@@ -267,7 +267,8 @@ TEST(Case, ClearRangesTakesScaffoldsAlong)
     c.scaffolds.scaffold_extension_left = 3;
     c.ClearRanges();
     EXPECT_EQ(c.placement.GetRangeCount(), 0);
-    EXPECT_EQ(c.placement.placeselect, -1);
+    EXPECT_EQ(c.placement.placeselect, 1);
+    EXPECT_EQ(c.placement.GetSelectedRange(), nullptr);
     EXPECT_TRUE(c.scaffolds.scaffolds.empty());
     EXPECT_TRUE(c.scaffolds.scaffold_hatch.empty());
     EXPECT_EQ(c.scaffolds.scaffold_extension_left, 3);
