@@ -74,7 +74,6 @@ Session::~Session() = default;
 
 bool Session::Fail(const std::string& message)
 {
-    lastError_ = message;
     if (onError_)
         onError_(message);
     return false;

@@ -30,8 +30,6 @@ public:
 
     void SetOnErrorProc(ErrorProc proc) { onError_ = std::move(proc); }
     void SetOnProgressProc(ProgressProc proc) { onProgress_ = std::move(proc); }
-    // Why the last failing call failed.
-    const std::string& LastError() const { return lastError_; }
 
     bool PutFileName(const std::string& templatePath);
     bool StartFile();
@@ -86,7 +84,6 @@ private:
 
     ErrorProc onError_;
     ProgressProc onProgress_;
-    std::string lastError_;
 
     std::string templatePath_;
     std::unique_ptr<Book> book_;
