@@ -189,7 +189,7 @@ bool Session::PageBegin(const std::string& name, const std::string& copy)
     fitMode_ = 0;
     fitScale_ = 100;
     blockOpen_ = false;
-    blockBase_ = blockExtent_ = rowOffset_ = nextBlockBase_ = 0;
+    blockExtent_ = 0;
     blocks_.clear();
     return true;
 }
@@ -250,14 +250,12 @@ bool Session::PageStart(int firstRow, int rows)
     if (blockOpen_)
         return Fail("the page block is not ended");
     if (firstRow < 1 || firstRow > kMaxRows || (rows != -1 && (rows < 1 || rows > kMaxRows)) ||
-        nextBlockBase_ >= kMaxRows)
+        BlocksEnd() >= kMaxRows)
         return Fail("bad page block");
     blockOpen_ = true;
-    blockBase_ = nextBlockBase_;
     blockFirst_ = firstRow;
     blockRows_ = rows;
     blockExtent_ = 0;
-    rowOffset_ = blockBase_ - (firstRow - 1);
     selection_.reset();
     return true;
 }
@@ -278,14 +276,13 @@ void Session::EndBlock(bool pageBreak)
 {
     const int rows = blockRows_ > 0 ? blockRows_ : blockExtent_;
     if (rows > 0) {
-        const int last = std::min(blockBase_ + rows, kMaxRows);
-        blocks_.emplace_back(blockBase_ + 1, last);
+        const int base = BlocksEnd();
+        const int last = std::min(base + rows, kMaxRows);
+        blocks_.emplace_back(base + 1, last);
         if (pageBreak)
             sheet_->AddRowBreak(last);
-        nextBlockBase_ = last;
     }
     blockOpen_ = false;
-    rowOffset_ = 0;
     selection_.reset();
 }
 
@@ -361,8 +358,8 @@ bool Session::Cell(const std::string& text, int columnShift, int rowShift)
             return Fail("the range lies above the page block: " + text);
         if (blockOpen_ && blockRows_ > 0 && r.lastRow + rowShift >= blockFirst_ + blockRows_)
             return Fail("the range lies below the page block: " + text);
-        r.firstRow += rowShift + rowOffset_;
-        r.lastRow += rowShift + rowOffset_;
+        r.firstRow += rowShift + RowOffset();
+        r.lastRow += rowShift + RowOffset();
     }
     if (r.firstRow < 1 || r.firstColumn < 1 || r.lastRow > kMaxRows || r.lastColumn > kMaxColumns)
         return Fail("the range lies outside the sheet: " + text);
@@ -388,7 +385,7 @@ const Range* Session::Cells()
 void Session::Used(const Range& range)
 {
     if (blockOpen_ && !range.AllRows())
-        blockExtent_ = std::max(blockExtent_, range.lastRow - blockBase_);
+        blockExtent_ = std::max(blockExtent_, range.lastRow - BlocksEnd());
 }
 
 bool Session::PutValues(const std::function<void(int row, int column)>& put)
