@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
+#include "model/WholeFile.h"
 #include "platform/xlsx/XlsxFile.h"
 #include "platform/xlsx/XlsxXml.h"
 
@@ -97,16 +97,12 @@ bool Session::StartFile()
         return Fail("the workbook is already started");
     if (templatePath_.empty())
         return Fail("no template file is named");
-    std::ifstream in(templatePath_, std::ios::binary);
-    if (!in)
-        return Fail("cannot open the template " + templatePath_);
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxTemplateBytes)
-        return Fail("cannot read the template " + templatePath_);
-    in.seekg(0);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size))
+    std::error_code unsized;  // such a file fails to be read below
+    const std::uintmax_t size = std::filesystem::file_size(templatePath_, unsized);
+    if (!unsized && size > kMaxTemplateBytes)
+        return Fail("the template is too large: " + templatePath_);
+    std::string bytes;
+    if (!ReadWholeFile(templatePath_, bytes))
         return Fail("cannot read the template " + templatePath_);
     auto book = std::make_unique<Book>();
     std::string error;
