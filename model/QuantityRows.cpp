@@ -37,6 +37,15 @@ std::string MaterialText(const Dataset::CPipeMaterial& m)
     return "d" + FormatDouble(m.d, 1) + " t" + FormatDouble(m.t, 1);
 }
 
+// The CPile::GetValue item and argument of a row picked by its title; none for other rows.
+const TitleItem* FindTitleItem(const std::string& title)
+{
+    for (const TitleItem& t : kTitleItems)
+        if (title == t.title)
+            return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 QuantityRowList BuildQuantityRows(const Dataset::CCase& c, QuantityRowsFor target)
@@ -101,18 +110,6 @@ QuantityRowList BuildQuantityRows(const Dataset::CCase& c, QuantityRowsFor targe
     return list;
 }
 
-bool FindQuantityItem(const std::string& title, int& item, int& arg)
-{
-    for (const TitleItem& t : kTitleItems) {
-        if (title == t.title) {
-            item = t.item;
-            arg = t.arg;
-            return true;
-        }
-    }
-    return false;
-}
-
 QuantityPick PickQuantity(const QuantityRowList& list, int row, const Dataset::CPile& pile, double& value)
 {
     value = UNSET_VALUE;
@@ -130,9 +127,9 @@ QuantityPick PickQuantity(const QuantityRowList& list, int row, const Dataset::C
         value = pile.GetValue(10, stratum == list.stratumcount ? -1 : stratum);
         return QuantityPick::Drilling;
     }
-    int item, arg;
-    if (!FindQuantityItem(list.rows[static_cast<size_t>(row)].tablerow.title, item, arg))
+    const TitleItem* t = FindTitleItem(list.rows[static_cast<size_t>(row)].tablerow.title);
+    if (!t)
         return QuantityPick::None;
-    value = pile.GetValue(item, arg);
+    value = pile.GetValue(t->item, t->arg);
     return QuantityPick::Item;
 }

@@ -44,6 +44,3 @@ enum class QuantityPick {
     Drilling,  // the drilling length in a stratum, or in all of them
 };
 QuantityPick PickQuantity(const QuantityRowList& list, int row, const Dataset::CPile& pile, double& value);
-
-// The CPile::GetValue item and argument of a row picked by its title.
-bool FindQuantityItem(const std::string& title, int& item, int& arg);

@@ -45,11 +45,11 @@ void CCheckReport::FormatPage(int lastRow)
 {
     CXlsxReport& x = *Report();
     const std::string n = std::to_string(lastRow);
-    if (x.cell.Select("A1:F" + n, 0, 0))
+    if (Select("A1:F" + n))
         x.cell.attr.PutPosVert(2);
-    if (x.cell.Select("C1:F" + n, 0, 0))
+    if (Select("C1:F" + n))
         x.cell.attr.PutPosHorz(22);
-    if (x.cell.Select("A1:F" + n, 0, 0)) {
+    if (Select("A1:F" + n)) {
         x.cell.attr.PutFontPoint(9);
         x.cell.attr.PutBox(0x1000000, 1, kBorderColour);
         x.cell.PutRowHeight(18.5);
@@ -70,11 +70,11 @@ int CCheckReport::WriteSheet()
 
     const std::pair<const char*, double> widths[] = {{"A", 15}, {"B", 10}, {"C:F", 10}};
     for (const auto& [columns, width] : widths)
-        if (x.cell.Select(columns, 0, 0))
+        if (Select(columns))
             x.cell.PutColWidth(width);
 
     x.page.Start(1, -1);
-    if (x.cell.Select("1", 0, 0))
+    if (Select("1"))
         x.cell.PutRowHeight(13.5);
     for (int k = 0; k < 6; ++k)
         PutString(Cell(static_cast<char>('A' + k), 1), kHeader[k]);
@@ -103,7 +103,7 @@ int CCheckReport::WriteSheet()
             PutString(Cell('A', row), placement.GetPileLabel(i, j));
             PutNumber(Cell('B', row), placement.placements[static_cast<size_t>(i)].piles[static_cast<size_t>(j)].GetLength(),
                       UNSET_VALUE);
-            if (x.cell.Select(Cell('B', row), 0, 0))
+            if (Select(Cell('B', row)))
                 x.cell.attr.PutFormat("###0.0");
 
             int results[4] = {Dataset::CHECK_NONE, Dataset::CHECK_NONE, Dataset::CHECK_NONE, Dataset::CHECK_NONE};
@@ -130,14 +130,14 @@ int CCheckReport::WriteSheet()
     }
     for (int k = 0; k < 4; ++k)
         putResult(k + 2, row, overall[k]);
-    if (x.cell.Select(Cell('A', row) + ":" + Cell('B', row), 0, 0))
+    if (Select(Cell('A', row) + ":" + Cell('B', row)))
         x.cell.attr.PutJoint(1);
     PutString(Cell('A', row), "総合");
     x.cell.attr.PutPosHorz(22);
     FormatPage(row);
     x.page.Next(1);
 
-    if (x.cell.Select("A1:F1", 0, 0)) {
+    if (Select("A1:F1")) {
         x.cell.attr.PutPosHorz(22);
         x.cell.attr.PutFontPoint(9);
         x.cell.PutRowHeight(36);

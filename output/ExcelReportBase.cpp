@@ -79,15 +79,17 @@ int CExcelReportBase::BeginSheet(const std::string& name)
     return report->page.Name(name.empty() ? name : name.substr(1)) ? 0 : 1;
 }
 
+bool CExcelReportBase::Select(const std::string& range) { return report && report->cell.Select(range, 0, 0); }
+
 void CExcelReportBase::PutString(const std::string& range, const std::string& text)
 {
-    if (report && report->cell.Select(range, 0, 0))
+    if (Select(range))
         report->cell.PutValueString(text);
 }
 
 void CExcelReportBase::PutNumber(const std::string& range, double value, double none)
 {
-    if (!report || value == none || !IsFiniteNumber(value) || !report->cell.Select(range, 0, 0))
+    if (value == none || !IsFiniteNumber(value) || !Select(range))
         return;
     if (value == std::trunc(value) && std::fabs(value) <= INT_MAX)
         report->cell.PutValueLong(static_cast<int>(value));

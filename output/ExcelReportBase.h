@@ -61,6 +61,8 @@ public:
 protected:
     // The open report, or none.
     CXlsxReport* Report() const { return report.get(); }
+    // Selects what the calls that follow act on; false without an open report.
+    bool Select(const std::string& range);
     // A run's result: 0 and 3 are success; anything else sets its error text.
     bool FinishRun(int result);
 

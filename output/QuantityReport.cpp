@@ -80,7 +80,6 @@ int CQuantityReport::WriteQuantitySheet()
     if (const int r = BeginSheet(templatesheets[1]); r != 0)
         return r;
     CXlsxReport& x = *Report();
-    auto select = [&x](const std::string& range) { return x.cell.Select(range, 0, 0); };
 
     Dataset::CPlacement& placement = c->placement;
     const int piles = placement.GetPileCount();
@@ -88,32 +87,32 @@ int CQuantityReport::WriteQuantitySheet()
     const std::string total = ColumnLetters(piles + 4);
     const std::string remark = ColumnLetters(piles + 5);
 
-    if (piles > 0 && select("D:" + last))
+    if (piles > 0 && Select("D:" + last))
         x.cell.PutColWidth(6.88);
 
     // Without piles the pile header would run from D back to C, across the
     // merged 合計 heading in D: an overlap that spreadsheets report as damage.
-    if (piles > 0 && select("D2:" + last + "2"))
+    if (piles > 0 && Select("D2:" + last + "2"))
         x.cell.attr.PutJoint(1);
-    if (select("D2:" + last + "3"))
+    if (Select("D2:" + last + "3"))
         x.cell.attr.PutPosVert(2);
-    if (select("D3:" + last + "3"))
+    if (Select("D3:" + last + "3"))
         x.cell.attr.PutPosHorz(22);
     PutString(total + "2", "合計");
-    if (select(total))
+    if (Select(total))
         x.cell.PutColWidth(8.38);
-    if (select(total + "2:" + total + "3"))
+    if (Select(total + "2:" + total + "3"))
         x.cell.attr.PutJoint(1);
     PutString(remark + "2", "備考");
-    if (select(remark))
+    if (Select(remark))
         x.cell.PutColWidth(13.25);
-    if (select(remark + "2:" + remark + "3"))
+    if (Select(remark + "2:" + remark + "3"))
         x.cell.attr.PutJoint(1);
-    if (select(total + "2:" + remark + "3")) {
+    if (Select(total + "2:" + remark + "3")) {
         x.cell.attr.PutPosVert(2);
         x.cell.attr.PutPosHorz(22);
     }
-    if (select("D2:" + remark + "3"))
+    if (Select("D2:" + remark + "3"))
         x.cell.attr.PutBackColor(kHeadingBackground);
 
     const int count = static_cast<int>(rows.rows.size());
@@ -128,10 +127,10 @@ int CQuantityReport::WriteQuantitySheet()
         }
         if (!row.unit.empty())
             PutString("C" + t, row.unit);
-        if (i > 5 && select("A" + t))
+        if (i > 5 && Select("A" + t))
             x.cell.PutRowHeight(29.25);
         if (piles > 0) {
-            if (format && select(total + t))
+            if (format && Select(total + t))
                 x.cell.attr.PutFormat(format);
             PutString(total + t,
                       "=SUMPRODUCT(ROUND(D" + t + ":" + last + t + "," + std::to_string(row.decimals) + "))");
@@ -154,19 +153,19 @@ int CQuantityReport::WriteQuantitySheet()
                 case QuantityPick::Drilling: PutNumber(cell, value, UNSET_VALUE); break;
                 case QuantityPick::None: break;
                 }
-                if (i > 0 && format && select(cell))
+                if (i > 0 && format && Select(cell))
                     x.cell.attr.PutFormat(format);
             }
         }
     }
 
     const std::string end = remark + std::to_string(count + 2);
-    if (select("A2:" + end)) {
+    if (Select("A2:" + end)) {
         x.cell.attr.PutPosVert(2);
         x.cell.attr.PutBox(0x1000000, 1, kBorderColour);
     }
     x.page.attr.PrintArea(0, 0, piles + 4, count + 1);
-    if (select("A1:" + end))
+    if (Select("A1:" + end))
         x.cell.attr.PutFontName("ＭＳ ゴシック");
     x.page.End();
     return 0;
@@ -180,7 +179,6 @@ int CQuantityReport::WriteSummarySheet()
     if (const int r = BeginSheet(templatesheets[0]); r != 0)
         return r;
     CXlsxReport& x = *Report();
-    auto select = [&x](const std::string& range) { return x.cell.Select(range, 0, 0); };
 
     const int piles = c->placement.GetPileCount();
     const std::string total = ColumnLetters(piles + 4);
@@ -198,17 +196,17 @@ int CQuantityReport::WriteSummarySheet()
         for (const auto& [column, from] : cells)
             PutString(column + d, source + from + s + "\")");
         for (const char* column : {"B", "E"})
-            if (select(column + d))
+            if (Select(column + d))
                 x.cell.attr.PutFormat("#,##0;-#,##0;\"\"");
         ++k;
     }
 
     const std::string n = std::to_string(count + 3);
-    if (select("A3:D" + n))
+    if (Select("A3:D" + n))
         x.cell.attr.PutPosVert(2);
-    if (select("A3:C" + n))
+    if (Select("A3:C" + n))
         x.cell.attr.PutFontPoint(11);
-    if (select("D3:E" + n))
+    if (Select("D3:E" + n))
         x.cell.attr.PutFontPoint(9);
     x.page.End();
     return 0;

@@ -17,10 +17,6 @@ struct Range {
 
     bool AllRows() const { return firstRow == 1 && lastRow == kMaxRows; }
     bool AllColumns() const { return firstColumn == 1 && lastColumn == kMaxColumns; }
-    bool Contains(int row, int column) const
-    {
-        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
-    }
     bool Overlaps(const Range& o) const
     {
         return firstRow <= o.lastRow && o.firstRow <= lastRow && firstColumn <= o.lastColumn &&

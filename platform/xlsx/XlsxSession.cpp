@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
+#include "model/WholeFile.h"
 #include "platform/xlsx/XlsxFile.h"
 #include "platform/xlsx/XlsxXml.h"
 
@@ -74,7 +74,6 @@ Session::~Session() = default;
 
 bool Session::Fail(const std::string& message)
 {
-    lastError_ = message;
     if (onError_)
         onError_(message);
     return false;
@@ -98,16 +97,12 @@ bool Session::StartFile()
         return Fail("the workbook is already started");
     if (templatePath_.empty())
         return Fail("no template file is named");
-    std::ifstream in(templatePath_, std::ios::binary);
-    if (!in)
-        return Fail("cannot open the template " + templatePath_);
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxTemplateBytes)
-        return Fail("cannot read the template " + templatePath_);
-    in.seekg(0);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size))
+    std::error_code unsized;  // such a file fails to be read below
+    const std::uintmax_t size = std::filesystem::file_size(templatePath_, unsized);
+    if (!unsized && size > kMaxTemplateBytes)
+        return Fail("the template is too large: " + templatePath_);
+    std::string bytes;
+    if (!ReadWholeFile(templatePath_, bytes))
         return Fail("cannot read the template " + templatePath_);
     auto book = std::make_unique<Book>();
     std::string error;
@@ -190,7 +185,7 @@ bool Session::PageBegin(const std::string& name, const std::string& copy)
     fitMode_ = 0;
     fitScale_ = 100;
     blockOpen_ = false;
-    blockBase_ = blockExtent_ = rowOffset_ = nextBlockBase_ = 0;
+    blockExtent_ = 0;
     blocks_.clear();
     return true;
 }
@@ -251,14 +246,12 @@ bool Session::PageStart(int firstRow, int rows)
     if (blockOpen_)
         return Fail("the page block is not ended");
     if (firstRow < 1 || firstRow > kMaxRows || (rows != -1 && (rows < 1 || rows > kMaxRows)) ||
-        nextBlockBase_ >= kMaxRows)
+        BlocksEnd() >= kMaxRows)
         return Fail("bad page block");
     blockOpen_ = true;
-    blockBase_ = nextBlockBase_;
     blockFirst_ = firstRow;
     blockRows_ = rows;
     blockExtent_ = 0;
-    rowOffset_ = blockBase_ - (firstRow - 1);
     selection_.reset();
     return true;
 }
@@ -279,14 +272,13 @@ void Session::EndBlock(bool pageBreak)
 {
     const int rows = blockRows_ > 0 ? blockRows_ : blockExtent_;
     if (rows > 0) {
-        const int last = std::min(blockBase_ + rows, kMaxRows);
-        blocks_.emplace_back(blockBase_ + 1, last);
+        const int base = BlocksEnd();
+        const int last = std::min(base + rows, kMaxRows);
+        blocks_.emplace_back(base + 1, last);
         if (pageBreak)
             sheet_->AddRowBreak(last);
-        nextBlockBase_ = last;
     }
     blockOpen_ = false;
-    rowOffset_ = 0;
     selection_.reset();
 }
 
@@ -362,8 +354,8 @@ bool Session::Cell(const std::string& text, int columnShift, int rowShift)
             return Fail("the range lies above the page block: " + text);
         if (blockOpen_ && blockRows_ > 0 && r.lastRow + rowShift >= blockFirst_ + blockRows_)
             return Fail("the range lies below the page block: " + text);
-        r.firstRow += rowShift + rowOffset_;
-        r.lastRow += rowShift + rowOffset_;
+        r.firstRow += rowShift + RowOffset();
+        r.lastRow += rowShift + RowOffset();
     }
     if (r.firstRow < 1 || r.firstColumn < 1 || r.lastRow > kMaxRows || r.lastColumn > kMaxColumns)
         return Fail("the range lies outside the sheet: " + text);
@@ -389,7 +381,7 @@ const Range* Session::Cells()
 void Session::Used(const Range& range)
 {
     if (blockOpen_ && !range.AllRows())
-        blockExtent_ = std::max(blockExtent_, range.lastRow - blockBase_);
+        blockExtent_ = std::max(blockExtent_, range.lastRow - BlocksEnd());
 }
 
 bool Session::PutValues(const std::function<void(int row, int column)>& put)

@@ -30,8 +30,6 @@ public:
 
     void SetOnErrorProc(ErrorProc proc) { onError_ = std::move(proc); }
     void SetOnProgressProc(ProgressProc proc) { onProgress_ = std::move(proc); }
-    // Why the last failing call failed.
-    const std::string& LastError() const { return lastError_; }
 
     bool PutFileName(const std::string& templatePath);
     bool StartFile();
@@ -82,11 +80,14 @@ private:
     bool ApplyStyle(const StyleChange& change);
     void Used(const Range& range);
     void EndBlock(bool pageBreak);
+    // The last sheet row of the finished blocks (0 before the first).
+    int BlocksEnd() const { return blocks_.empty() ? 0 : blocks_.back().second; }
+    // Sheet row = row as the caller numbers it + RowOffset().
+    int RowOffset() const { return blockOpen_ ? BlocksEnd() - (blockFirst_ - 1) : 0; }
     void FitBlocks();
 
     ErrorProc onError_;
     ProgressProc onProgress_;
-    std::string lastError_;
 
     std::string templatePath_;
     std::unique_ptr<Book> book_;
@@ -101,11 +102,10 @@ private:
     std::optional<Range> selection_;
     int fitMode_ = 0, fitScale_ = 100;
 
-    // Page blocks: rows of the open block are numbered from blockFirst_; sheet
-    // row = block row + rowOffset_.
+    // Page blocks: the open block begins below the finished ones, its rows
+    // numbered from blockFirst_.
     bool blockOpen_ = false;
-    int blockBase_ = 0, blockFirst_ = 1, blockRows_ = -1, blockExtent_ = 0, rowOffset_ = 0;
-    int nextBlockBase_ = 0;
+    int blockFirst_ = 1, blockRows_ = -1, blockExtent_ = 0;
     std::vector<std::pair<int, int>> blocks_;  // first and last sheet row of each finished block
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/TextUtil.h"
 #include "platform/xlsx/XlsxXml.h"
 
 namespace xlsx {
@@ -212,7 +213,7 @@ void Sheet::SetString(int row, int column, const std::string& text)
 
 void Sheet::SetNumber(int row, int column, double value)
 {
-    ClearValue(row, column).append_child("v").text().set(NumberText(value).c_str());
+    ClearValue(row, column).append_child("v").text().set(FormatShortest(value).c_str());
 }
 
 void Sheet::SetInteger(int row, int column, long long value)
@@ -299,7 +300,7 @@ void Sheet::SetColumnWidth(int first, int last, double characters)
     const double width =
         characters <= 0 ? 0 : std::trunc((characters * kDigitPixels + kPaddingPixels) / kDigitPixels * 256) / 256;
     auto sized = [&](ColumnRange c) {
-        SetPair(c.attributes, "width", NumberText(width));
+        SetPair(c.attributes, "width", FormatShortest(width));
         SetPair(c.attributes, "customWidth", "1");
         return c;
     };
@@ -357,7 +358,7 @@ void Sheet::SetRowHeight(int first, int last, double points)
 {
     for (int r = first; r <= last; ++r) {
         pugi::xml_node row = Row(r).node;
-        bool changed = SetAttribute(row, "ht", NumberText(points));
+        bool changed = SetAttribute(row, "ht", FormatShortest(points));
         changed |= SetAttribute(row, "customHeight", "1");
         if (changed)
             Touch();
@@ -371,7 +372,7 @@ void Sheet::SetMargins(const Margins& m)
     const std::pair<const char*, double> values[] = {{"left", m.left}, {"right", m.right},   {"top", m.top},
                                                      {"bottom", m.bottom}, {"header", m.header}, {"footer", m.footer}};
     for (const auto& [name, value] : values)
-        changed |= SetAttribute(node, name, NumberText(value));
+        changed |= SetAttribute(node, name, FormatShortest(value));
     if (changed)
         Touch();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/TextUtil.h"
 #include "platform/xlsx/XlsxXml.h"
 
 namespace xlsx {
@@ -78,7 +79,7 @@ std::string StyleChange::Key() const
     };
     text(numberFormat);
     text(fontName);
-    key += fontPoints ? "+" + NumberText(*fontPoints) + "\x1f" : "-\x1f";
+    key += fontPoints ? "+" + FormatShortest(*fontPoints) + "\x1f" : "-\x1f";
     colour(fontColour);
     colour(fill);
     text(horizontal);
@@ -228,7 +229,7 @@ int StyleSheet::Resolve(int base, const StyleChange& change)
             font.remove_child("scheme");  // a theme font would override the name
         }
         if (change.fontPoints)
-            SetAttribute(ChildInOrder(font, "sz", kFontOrder), "val", NumberText(*change.fontPoints));
+            SetAttribute(ChildInOrder(font, "sz", kFontOrder), "val", FormatShortest(*change.fontPoints));
         if (change.fontColour) {
             if (change.fontColour->automatic)
                 font.remove_child("color");

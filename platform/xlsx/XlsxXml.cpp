@@ -73,13 +73,6 @@ bool SetAttribute(pugi::xml_node node, const char* name, const std::string& valu
     return true;
 }
 
-std::string NumberText(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 std::string EscapeCellText(std::string_view text)
 {
     std::string out;

@@ -1,6 +1,6 @@
 #pragma once
 // XML and text helpers shared by the parts of the package: loading and saving
-// a part, children kept in the schema's order, number and string text.
+// a part, children kept in the schema's order, cell text.
 
 #include <initializer_list>
 #include <string>
@@ -22,9 +22,6 @@ pugi::xml_node ChildInOrder(pugi::xml_node parent, const char* name,
 
 // Sets an attribute, creating it; returns whether the value changed.
 bool SetAttribute(pugi::xml_node node, const char* name, const std::string& value);
-
-// The shortest text that reads back to the same double.
-std::string NumberText(double value);
 
 // Cell text with the characters XML cannot carry written as _xHHHH_, and a
 // literal "_xHHHH_" protected so that it reads back as itself.

@@ -5,8 +5,8 @@
 
 #include "output/CheckReport.h"
 #include "tests/output/ReportCases.h"
-#include "tests/platform/xlsx/XlsxFixture.h"
 #include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 
 namespace {
@@ -25,12 +25,13 @@ std::string Cell(char column, int row) { return std::string(1, column) + std::to
 // Runs the writer on the current case into a fresh folder; the dump of what it wrote.
 json WriteCheckWorkbook()
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     CCheckReport report;
     report.SetFolder(folder);
     report.SetFileName("check");
     EXPECT_TRUE(report.Run()) << report.GetErrorText();
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"check.xlsx"});
+    EXPECT_EQ(temp.Listing(), "check.xlsx;");
     return xlsxcheck::Dump(folder + "/check.xlsx");
 }
 
@@ -165,22 +166,24 @@ TEST(CheckReport, ResultsAndTheirOverall)
 
 TEST(CheckReport, AFailedRunLeavesThePreviousWorkbook)
 {
-    const std::string folder = xlsxcheck::TempFolder();
-    xlsxfixture::WriteFile(folder + "/check.xlsx", "the previous workbook");
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
+    TempFolder::Write(folder + "/check.xlsx", "the previous workbook");
     ScopedCaseListServices services;  // no case is open: the sheet cannot be written
     CCheckReport report;
     report.SetFolder(folder);
     report.SetFileName("check.xlsx");
     EXPECT_FALSE(report.Run());
     EXPECT_EQ(report.GetErrorText(), "Excel出力に失敗しました。");
-    EXPECT_EQ(xlsxfixture::ReadFile(folder + "/check.xlsx"), "the previous workbook");
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"check.xlsx"});
+    EXPECT_EQ(TempFolder::Read(folder + "/check.xlsx"), "the previous workbook");
+    EXPECT_EQ(temp.Listing(), "check.xlsx;");
 }
 
 TEST(CheckReport, ATargetOpenElsewhereIsReportedBeforeAnythingIsWritten)
 {
-    const std::string folder = xlsxcheck::TempFolder();
-    xlsxfixture::WriteFile(folder + "/.~lock.check.xlsx#", "LibreOffice has it open");
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
+    TempFolder::Write(folder + "/.~lock.check.xlsx#", "LibreOffice has it open");
     ScopedCaseListServices services;
     reportcases::AddRange(reportcases::FlatSection(services), {HandPile(1, 30, 14)}, "P");
     CCheckReport report;
@@ -190,7 +193,7 @@ TEST(CheckReport, ATargetOpenElsewhereIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(report.GetErrorText(),
               "Excelが出力できませんでした。\n出力済みのExcelが開いている可能性があります。\n"
               "Excelを全て閉じてから再度お試しください。\n\ncheck.xlsx");
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{".~lock.check.xlsx#"});
+    EXPECT_EQ(temp.Listing(), ".~lock.check.xlsx#;");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "model/Vertex.h"
 #include "output/ExcelReportBase.h"
-#include "tests/platform/xlsx/XlsxFixture.h"
 #include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 
 namespace {
@@ -62,7 +62,8 @@ class WriteTargetTest : public testing::TestWithParam<TargetCase> {};
 
 TEST_P(WriteTargetTest, SavesUnderFolderAndName)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string previous = fs::current_path().string();
     Probe report;
     if (GetParam().folderSuffix) {
@@ -78,7 +79,7 @@ TEST_P(WriteTargetTest, SavesUnderFolderAndName)
     EXPECT_EQ(report.Write(GetParam().file), 1) << "nothing is left to write";
     ASSERT_EQ(::chdir(previous.c_str()), 0);
 
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{GetParam().written});
+    EXPECT_EQ(temp.Listing(), std::string(GetParam().written) + ";");
     const json dump = xlsxcheck::Dump(folder + "/" + GetParam().written);
     EXPECT_EQ(xlsxcheck::SheetOf(dump, "一枚目")["cells"]["A1"]["value"], "中身");
 }
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteTargetTest, testing::Values(
 
 TEST(ExcelReportBase, NumbersOnlyWhenSetAndIntegralAsIntegers)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     Probe report;
     report.PutString("A1", "no report");  // does nothing
     report.PutNumber("A1", 1, UNSET_VALUE);
@@ -134,16 +136,17 @@ TEST(ExcelReportBase, NumbersOnlyWhenSetAndIntegralAsIntegers)
 // that fails afterwards cannot have destroyed the user's previous workbook.
 TEST(ExcelReportBase, PreCheckLeavesTheTargetAlone)
 {
-    const std::string folder = xlsxcheck::TempFolder();
-    xlsxfixture::WriteFile(folder + "/old.xlsx", "the user's previous workbook");
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
+    TempFolder::Write(folder + "/old.xlsx", "the user's previous workbook");
     Probe report;
     report.SetFolder(folder);
     EXPECT_TRUE(report.CheckWritableNew("old.xlsx", "配置の最終チェック"));
     EXPECT_TRUE(report.CheckWritableNew("new", "配置の最終チェック"));
     EXPECT_EQ(report.GetErrorText(), "");
     EXPECT_EQ(report.Report(), nullptr);
-    EXPECT_EQ(xlsxfixture::ReadFile(folder + "/old.xlsx"), "the user's previous workbook");
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"old.xlsx"});
+    EXPECT_EQ(TempFolder::Read(folder + "/old.xlsx"), "the user's previous workbook");
+    EXPECT_EQ(temp.Listing(), "old.xlsx;");
 }
 
 struct PreCheckCase : table::Row {
@@ -160,9 +163,10 @@ class PreCheckFailureTest : public testing::TestWithParam<PreCheckCase> {};
 TEST_P(PreCheckFailureTest, SaysTheFileCouldNotBeWritten)
 {
     const PreCheckCase& c = GetParam();
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     if (c.lockFile)
-        xlsxfixture::WriteFile(folder + "/.~lock.a.xlsx#", "locked");
+        TempFolder::Write(folder + "/.~lock.a.xlsx#", "locked");
     Probe report;
     report.SetFolder(folder + c.folderSuffix);
     const bool ok = c.templatePath
@@ -187,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreCheckFailureTest, testing::Values(
 TEST(ExcelReportBase, PreCheckKeepsAnEarlierTextARunReplacesIt)
 {
     Probe report;
-    report.SetFolder(xlsxcheck::TempFolder() + "/missing");
+    const TempFolder temp;
+    report.SetFolder(temp.File("missing"));
     EXPECT_FALSE(report.CheckWritableNew("first", "配置の最終チェック"));
     EXPECT_FALSE(report.CheckWritableNew("second", "配置の最終チェック"));
     EXPECT_EQ(report.GetErrorText(), kCannotWrite + "first.xlsx");

@@ -11,7 +11,7 @@
 #include "platform/xlsx/XlsxBook.h"
 #include "platform/xlsx/XlsxFile.h"
 #include "tests/output/ReportCases.h"
-#include "tests/platform/xlsx/XlsxFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 
 namespace {
@@ -26,27 +26,25 @@ constexpr const char* kQuantityPart = "xl/worksheets/sheet2.xml";
 
 std::string Column(int n) { return CExcelReportBase::ColumnLetters(n); }
 
-// The dump of a written workbook. Sheets are handed out as copies, in which a
-// cell or key that is absent reads as null.
+// The writer run on the current case into a fresh folder, kept for the
+// readers, and the dump of what it wrote. Sheets are handed out as copies, in
+// which a cell or key that is absent reads as null.
 struct Written {
-    std::string path;
+    TempFolder folder;
+    std::string path = folder.File("数量表_ケース.xlsx");
     json dump;
+
+    Written()
+    {
+        CQuantityReport report(nullptr);
+        report.SetFolder(folder.Path());
+        report.SetFileName("数量表_ケース");
+        EXPECT_TRUE(report.Run()) << report.GetErrorText();
+        EXPECT_EQ(folder.Listing(), "数量表_ケース.xlsx;");
+        dump = xlsxcheck::Dump(path);
+    }
     json Sheet(const std::string& title) const { return xlsxcheck::SheetOf(dump, title); }
 };
-
-// Runs the writer on the current case into a fresh folder.
-Written WriteQuantityWorkbook()
-{
-    const std::string folder = xlsxcheck::TempFolder();
-    CQuantityReport report(nullptr);
-    report.SetFolder(folder);
-    report.SetFileName("数量表_ケース");
-    EXPECT_TRUE(report.Run()) << report.GetErrorText();
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"数量表_ケース.xlsx"});
-    Written w{folder + "/数量表_ケース.xlsx", nullptr};
-    w.dump = xlsxcheck::Dump(w.path);
-    return w;
-}
 
 // One row of 数量表 as "title|spec|unit|decimals".
 struct SheetRow {
@@ -210,7 +208,7 @@ TEST(QuantityReport, ThreeGeneratedPilesEverySwitch)
         c.tables.switches[key] = true;
     c.placement.placements[0].zai.fill = 1;
 
-    const Written w = WriteQuantityWorkbook();
+    const Written w;
     ASSERT_EQ(w.dump["sheets"].size(), 2u);
     EXPECT_EQ(w.dump["sheets"][0]["title"], "総括表");
     EXPECT_EQ(w.dump["sheets"][1]["title"], "数量表");
@@ -287,7 +285,7 @@ TEST(QuantityReport, TwentySevenPilesThreeJointsSwitchesOff)
     r1.zai.d = 318.5;
     r1.zai.t = 6.9;
 
-    const Written w = WriteQuantityWorkbook();
+    const Written w;
     const std::vector<SheetRow> rows = Rows({
         "工種|規格|単位|0", "上杭長||m|1", "中杭長 1||m|1", "中杭長 2||m|1", "下杭長||m|1", "杭全長||m|1",
         "杭材(L=6.0～12.0)|d500.0 t10.0|t|3", "杭材(L=3.0～5.9)|d500.0 t10.0|t|3", "継手||箇所|0",
@@ -334,7 +332,7 @@ TEST(QuantityReport, NoPiles)
     for (int key : {Dataset::ROW_HANGING, Dataset::ROW_FILLING})
         c.tables.switches[key] = true;
 
-    const Written w = WriteQuantityWorkbook();
+    const Written w;
     const std::vector<SheetRow> rows = Rows({
         "工種|規格|単位|0", "上杭長||m|1", "下杭長||m|1", "杭全長||m|1", "継手||箇所|0", "吊り穴加工||箇所|0",
         "吊り金具||枚|0", "大口径ボーリング工|崖錐|m|1", "大口径ボーリング工|岩盤|m|1", "削孔全長||m|1",
@@ -359,7 +357,7 @@ TEST(QuantityReport, NoJointsWholeLengthUnderTheUpperRow)
     Dataset::CCase& c = reportcases::FlatSection(services);
     reportcases::AddRange(c, {HandPile(1, 30, 22.5), HandPile(2, 30, 21.25)}, "P");
 
-    const Written w = WriteQuantityWorkbook();
+    const Written w;
     const std::vector<SheetRow> rows = Rows({
         "工種|規格|単位|0", "上杭長||m|1", "下杭長||m|1", "杭全長||m|1", "杭材(L=6.0～12.0)|d500.0 t10.0|t|3",
         "杭材(L=3.0～5.9)|d500.0 t10.0|t|3", "継手||箇所|0", "削孔全長||m|1"});
@@ -398,11 +396,12 @@ struct ProgramFolder {
 
 TEST(QuantityReport, AFailedRunLeavesThePreviousWorkbook)
 {
-    const std::string program = xlsxcheck::TempFolder(), out = xlsxcheck::TempFolder();
+    const TempFolder programFolder, outFolder;
+    const std::string &program = programFolder.Path(), &out = outFolder.Path();
     ASSERT_TRUE(std::filesystem::create_directory(program + "/Systems"));
     WriteSummaryOnlyTemplate(program + "/Systems/quantity.xlsx");
     ProgramFolder folder(program);
-    xlsxfixture::WriteFile(out + "/数量表.xlsx", "the previous workbook");
+    TempFolder::Write(out + "/数量表.xlsx", "the previous workbook");
     ScopedCaseListServices services;
     reportcases::GeneratedThreePiles(services);
 
@@ -411,13 +410,14 @@ TEST(QuantityReport, AFailedRunLeavesThePreviousWorkbook)
     report.SetFileName("数量表.xlsx");
     EXPECT_FALSE(report.Run());
     EXPECT_EQ(report.GetErrorText(), "Excel出力に失敗しました。");
-    EXPECT_EQ(xlsxfixture::ReadFile(out + "/数量表.xlsx"), "the previous workbook");
-    EXPECT_EQ(xlsxfixture::FilesIn(out), std::vector<std::string>{"数量表.xlsx"});
+    EXPECT_EQ(TempFolder::Read(out + "/数量表.xlsx"), "the previous workbook");
+    EXPECT_EQ(outFolder.Listing(), "数量表.xlsx;");
 }
 
 TEST(QuantityReport, MissingTemplateOrCaseWritesNothing)
 {
-    const std::string program = xlsxcheck::TempFolder(), out = xlsxcheck::TempFolder();
+    const TempFolder programFolder, outFolder;
+    const std::string &program = programFolder.Path(), &out = outFolder.Path();
     ScopedCaseListServices services;
     {
         CQuantityReport report(nullptr);
@@ -436,7 +436,7 @@ TEST(QuantityReport, MissingTemplateOrCaseWritesNothing)
     EXPECT_EQ(report.GetErrorText(),
               "Excelが出力できませんでした。\n出力済みのExcelが開いている可能性があります。\n"
               "Excelを全て閉じてから再度お試しください。\n\n数量表.xlsx");
-    EXPECT_TRUE(xlsxfixture::FilesIn(out).empty());
+    EXPECT_EQ(outFolder.Listing(), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 
 #include <string>
@@ -89,7 +90,8 @@ TEST(QuantityTemplateTest, OpensAsATemplateAndItsSheetsTakeTheirNames)
         EXPECT_TRUE(x.page.Name(name + 1));
         EXPECT_TRUE(x.page.End());
     }
-    const std::string out = xlsxcheck::TempFolder() + "/renamed.xlsx";
+    const TempFolder folder;
+    const std::string out = folder.File("renamed.xlsx");
     ASSERT_TRUE(x.out.File(out, kXlsxOutReplace));
     const json dump = xlsxcheck::Dump(out);
     EXPECT_EQ(dump["sheets"][0]["title"], "総括表");

@@ -4,12 +4,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <sys/wait.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace xlsxcheck {
 
@@ -39,16 +38,6 @@ bool Run(const std::string& command, std::string& output)
     const int status = ::pclose(pipe);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-struct Folders {
-    std::vector<fs::path> made;
-    ~Folders()
-    {
-        std::error_code ignored;
-        for (const fs::path& p : made)
-            fs::remove_all(p, ignored);
-    }
-};
 
 Csv ParseCsv(const std::string& text)
 {
@@ -92,16 +81,6 @@ Csv ParseCsv(const std::string& text)
 
 }  // namespace
 
-std::string TempFolder()
-{
-    static Folders folders;
-    std::string pattern = (fs::temp_directory_path() / "vantrella-xlsx-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        ADD_FAILURE() << "cannot make a temporary folder";
-    folders.made.push_back(pattern);
-    return pattern;
-}
-
 nlohmann::json Dump(const std::string& workbook)
 {
     const std::string script = std::string(VANTRELLA_SOURCE_DIR) + "/tests/support/xlsx_dump.py";
@@ -126,7 +105,8 @@ const nlohmann::json& SheetOf(const nlohmann::json& dump, const std::string& tit
 
 std::map<std::string, Csv> ComputeWithLibreOffice(const std::string& workbook)
 {
-    const std::string folder = TempFolder();
+    const ::TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1";
     const std::string command = "soffice -env:UserInstallation=file://" + folder + "/profile --headless --convert-to " +
                                 Quote(filter) + " --outdir " + Quote(folder + "/out") + " " + Quote(workbook) +
@@ -143,10 +123,7 @@ std::map<std::string, Csv> ComputeWithLibreOffice(const std::string& workbook)
         const std::string name = entry.path().filename().string();
         if (name.rfind(stem, 0) != 0 || entry.path().extension() != ".csv")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        sheets[name.substr(stem.size(), name.size() - stem.size() - 4)] = ParseCsv(text.str());
+        sheets[name.substr(stem.size(), name.size() - stem.size() - 4)] = ParseCsv(::TempFolder::Read(entry.path().string()));
     }
     if (sheets.empty())
         ADD_FAILURE() << "LibreOffice wrote no sheet: " << output;

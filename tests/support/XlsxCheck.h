@@ -11,9 +11,6 @@
 
 namespace xlsxcheck {
 
-// A fresh folder under the system's temporary folder, removed at exit.
-std::string TempFolder();
-
 // What xlsx_dump.py tells of the workbook; null when it could not read it.
 nlohmann::json Dump(const std::string& workbook);
 // The sheet called `title` of a dump; null when there is none.

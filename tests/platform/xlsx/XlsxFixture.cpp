@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include <zip.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace xlsxfixture {
 
@@ -16,34 +14,12 @@ namespace fs = std::filesystem;
 
 std::string TemplateFolder() { return std::string(VANTRELLA_TEST_DATA) + "/template"; }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string ZipFolder(const std::string& folder, const std::map<std::string, std::optional<std::string>>& changes)
 {
     std::map<std::string, std::string> parts;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            parts[fs::relative(entry.path(), folder).generic_string()] = ReadFile(entry.path().string());
+            parts[fs::relative(entry.path(), folder).generic_string()] = TempFolder::Read(entry.path().string());
     for (const auto& [name, data] : changes) {
         if (data)
             parts[name] = *data;

@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace xlsxfixture {
 
@@ -15,10 +14,5 @@ std::string TemplateFolder();
 // data, or leaves them out when the data is empty (std::nullopt).
 std::string ZipFolder(const std::string& folder,
                       const std::map<std::string, std::optional<std::string>>& changes = {});
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-// The names of the entries of a folder, sorted.
-std::vector<std::string> FilesIn(const std::string& folder);
 
 }  // namespace xlsxfixture

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 #include "tests/platform/xlsx/XlsxFixture.h"
 #include "tests/platform/xlsx/XlsxTestReport.h"
@@ -10,9 +11,10 @@ namespace {
 // values below are LibreOffice's, shown with the cells' formats.
 TEST(XlsxFormulaTest, LibreOfficeComputesOnOpening)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string templatePath = folder + "/template.xlsx";
-    xlsxfixture::WriteFile(templatePath, xlsxfixture::ZipFolder(xlsxfixture::TemplateFolder()));
+    TempFolder::Write(templatePath, xlsxfixture::ZipFolder(xlsxfixture::TemplateFolder()));
     TestReport r;
     CXlsxReport& x = r.xlsx;
     ASSERT_TRUE(x.start.PutFileName(templatePath) && x.start.File());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
-#include "tests/platform/xlsx/XlsxFixture.h"
 #include "tests/platform/xlsx/XlsxTestReport.h"
 
 #include <csignal>
@@ -32,34 +32,37 @@ bool WriteWorkbook(const std::string& path, int mode, const std::string& mark)
 
 TEST(XlsxOutFileTest, ReplacesTheTargetAndKeepsItsPermissions)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string path = folder + "/out.xlsx";
-    xlsxfixture::WriteFile(path, kOld);
+    TempFolder::Write(path, kOld);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(WriteWorkbook(path, kXlsxOutReplace, "new"));
     EXPECT_EQ(xlsxcheck::SheetOf(xlsxcheck::Dump(path), "sheet")["cells"]["A1"]["value"], "new");
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(temp.Listing(), "out.xlsx;");
 }
 
 TEST(XlsxOutFileTest, ProvingLeavesEverythingAsItWas)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string path = folder + "/out.xlsx";
-    xlsxfixture::WriteFile(path, kOld);
+    TempFolder::Write(path, kOld);
     EXPECT_TRUE(WriteWorkbook(path, kXlsxOutProve, "new"));
-    EXPECT_EQ(xlsxfixture::ReadFile(path), kOld);
+    EXPECT_EQ(TempFolder::Read(path), kOld);
     EXPECT_TRUE(WriteWorkbook(folder + "/fresh.xlsx", kXlsxOutProve, "new"));
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(temp.Listing(), "out.xlsx;");
     EXPECT_FALSE(WriteWorkbook(folder + "/missing/out.xlsx", kXlsxOutProve, "new"));
 }
 
 TEST(XlsxOutFileTest, WritesThroughALink)
 {
-    const std::string folder = xlsxcheck::TempFolder();
-    xlsxfixture::WriteFile(folder + "/real.xlsx", kOld);
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
+    TempFolder::Write(folder + "/real.xlsx", kOld);
     fs::create_symlink(folder + "/real.xlsx", folder + "/link.xlsx");
     ASSERT_TRUE(WriteWorkbook(folder + "/link.xlsx", kXlsxOutReplace, "through"));
     EXPECT_TRUE(fs::is_symlink(folder + "/link.xlsx"));
@@ -68,9 +71,10 @@ TEST(XlsxOutFileTest, WritesThroughALink)
 
 TEST(XlsxOutFileTest, AFailedWriteLeavesTheOldFileAndNoDebris)
 {
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string path = folder + "/out.xlsx";
-    xlsxfixture::WriteFile(path, kOld);
+    TempFolder::Write(path, kOld);
     // A disk that fills up half way: writes beyond 200 bytes fail.
     rlimit saved;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -85,8 +89,8 @@ TEST(XlsxOutFileTest, AFailedWriteLeavesTheOldFileAndNoDebris)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(xlsxfixture::ReadFile(path), kOld);
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), std::vector<std::string>{"out.xlsx"});
+    EXPECT_EQ(TempFolder::Read(path), kOld);
+    EXPECT_EQ(temp.Listing(), "out.xlsx;");
     // The workbook stays open, so the caller can write it elsewhere.
     EXPECT_TRUE(r.xlsx.out.File(folder + "/elsewhere.xlsx", kXlsxOutReplace));
 }
@@ -103,15 +107,16 @@ TEST_P(UnwritableTargetTest, FailsAndKeepsTheFolder)
 {
     if (GetParam().needsNonRoot && ::geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
-    const std::string folder = xlsxcheck::TempFolder();
+    const TempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string path = GetParam().prepare(folder);
-    const auto before = xlsxfixture::FilesIn(folder);
-    const std::string old = fs::is_regular_file(path) ? xlsxfixture::ReadFile(path) : "";
+    const std::string before = temp.Listing();
+    const std::string old = fs::is_regular_file(path) ? TempFolder::Read(path) : "";
     for (const int mode : {kXlsxOutProve, kXlsxOutReplace})
         EXPECT_FALSE(WriteWorkbook(path, mode, "new"));
-    EXPECT_EQ(xlsxfixture::FilesIn(folder), before);
+    EXPECT_EQ(temp.Listing(), before);
     if (fs::is_regular_file(path)) {
-        EXPECT_EQ(xlsxfixture::ReadFile(path), old);
+        EXPECT_EQ(TempFolder::Read(path), old);
     }
     ::chmod(path.c_str(), 0600);  // lets the folder be removed
 }
@@ -123,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnwritableTargetTest, testing::Values(
         return f + "/out.xlsx";
     }, false},
     TargetCase{"OpenInLibreOffice", [](const std::string& f) {
-        xlsxfixture::WriteFile(f + "/out.xlsx", kOld);
-        xlsxfixture::WriteFile(f + "/.~lock.out.xlsx#", "user,host,time");
+        TempFolder::Write(f + "/out.xlsx", kOld);
+        TempFolder::Write(f + "/.~lock.out.xlsx#", "user,host,time");
         return f + "/out.xlsx";
     }, false},
     TargetCase{"EmptyPath", [](const std::string&) { return std::string(); }, false},
     TargetCase{"PathEndsInSlash", [](const std::string& f) { return f + "/"; }, false},
     TargetCase{"ReadOnlyFile", [](const std::string& f) {
-        xlsxfixture::WriteFile(f + "/out.xlsx", kOld);
+        TempFolder::Write(f + "/out.xlsx", kOld);
         ::chmod((f + "/out.xlsx").c_str(), 0444);
         return f + "/out.xlsx";
     }, true}),

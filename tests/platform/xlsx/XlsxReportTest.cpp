@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 #include "tests/platform/xlsx/XlsxTestReport.h"
 
@@ -98,7 +99,8 @@ private:
         EXPECT_TRUE(r.Select("B1") && x.cell.PutValueLong(1));  // outside blocks: rows of the sheet
         EXPECT_TRUE(x.page.End());
 
-        const std::string path = xlsxcheck::TempFolder() + "/new.xlsx";
+        const TempFolder folder;
+        const std::string path = folder.File("new.xlsx");
         EXPECT_TRUE(x.out.File(path, kXlsxOutReplace));
         EXPECT_TRUE(x.out.Cancel());
         EXPECT_TRUE(x.Release());
@@ -240,7 +242,8 @@ TEST(XlsxReportTest, EachStyleCombinationIsAddedOnce)
     EXPECT_TRUE(r.Select("H1:H5") && x.cell.attr.PutFormat("###0.0") && x.cell.attr.PutBox(0x1000000, 1, 0x80000008) &&
                 x.cell.attr.PutFontPoint(9) && x.cell.attr.PutPosHorz(22) && x.cell.attr.PutPosVert(2));
     EXPECT_TRUE(r.Select("C3") && x.cell.attr.PutFontPoint(9));
-    const std::string path = xlsxcheck::TempFolder() + "/styles.xlsx";
+    const TempFolder folder;
+    const std::string path = folder.File("styles.xlsx");
     ASSERT_TRUE(x.out.File(path, kXlsxOutReplace));
     const json dump = xlsxcheck::Dump(path);
     EXPECT_EQ(dump["styleCounts"], json::parse(R"({"numFmts":1,"fonts":2,"fills":2,"borders":2,"cellXfs":2})"));
@@ -262,7 +265,7 @@ TEST_P(FailingCallTest, FailsAndSaysWhy)
     EXPECT_FALSE(GetParam().call(r));
     EXPECT_FALSE(r.errors.empty());
     // The workbook is still whole.
-    EXPECT_TRUE(r.xlsx.out.File(xlsxcheck::TempFolder() + "/after.xlsx", kXlsxOutReplace));
+    EXPECT_TRUE(r.xlsx.out.File(TempFolder().File("after.xlsx"), kXlsxOutReplace));
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -323,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingCallTest, testing::Values(
     FailCase{"UnknownFitCode", [](TestReport& r) { return r.xlsx.page.attr.Size(3, 100, 9); }},
     FailCase{"PrintAreaBeyondSheet", [](TestReport& r) { return r.xlsx.page.attr.PrintArea(0, 0, 16384, 0); }},
     FailCase{"SecondStart", [](TestReport& r) { return r.xlsx.start.Create(2013); }},
-    FailCase{"UnknownOutMode", [](TestReport& r) { return r.xlsx.out.File(xlsxcheck::TempFolder() + "/x.xlsx", 1); }},
+    FailCase{"UnknownOutMode", [](TestReport& r) { return r.xlsx.out.File(TempFolder().File("x.xlsx"), 1); }},
     FailCase{"UnknownExcelMode", [](TestReport& r) { return r.xlsx.option.PutExcelMode(2); }},
     FailCase{"DefaultCellNotACell", [](TestReport& r) { return r.xlsx.option.PutDefaultCellW("A1:B2"); }},
     FailCase{"PrintQualityZero", [](TestReport& r) { return r.xlsx.printer.PutPrintQuality(0); }}),
@@ -337,10 +340,11 @@ TEST(XlsxReportTest, StartFailures)
     EXPECT_FALSE(r.xlsx.start.File());  // no template named
     EXPECT_TRUE(r.xlsx.start.PutFileName("/nonexistent/quantity.xlsx"));
     EXPECT_FALSE(r.xlsx.start.File());
-    EXPECT_FALSE(r.xlsx.out.File(xlsxcheck::TempFolder() + "/none.xlsx", kXlsxOutReplace));
+    const TempFolder folder;
+    EXPECT_FALSE(r.xlsx.out.File(folder.File("none.xlsx"), kXlsxOutReplace));
     EXPECT_TRUE(r.xlsx.start.Create(2013));
     // A new workbook without a sheet is no workbook.
-    EXPECT_FALSE(r.xlsx.out.File(xlsxcheck::TempFolder() + "/none.xlsx", kXlsxOutReplace));
+    EXPECT_FALSE(r.xlsx.out.File(folder.File("none.xlsx"), kXlsxOutReplace));
     EXPECT_EQ(r.errors.size(), 6u);
 }
 
@@ -364,7 +368,8 @@ TEST(XlsxReportTest, PageEndCanBeLeftToOutFile)
     TestReport r;
     r.NewPage("open");
     EXPECT_TRUE(r.Text("A1", "kept"));
-    const std::string path = xlsxcheck::TempFolder() + "/open.xlsx";
+    const TempFolder folder;
+    const std::string path = folder.File("open.xlsx");
     ASSERT_TRUE(r.xlsx.out.File(path, kXlsxOutReplace));
     EXPECT_EQ(xlsxcheck::SheetOf(xlsxcheck::Dump(path), "open")["cells"]["A1"]["value"], "kept");
 }

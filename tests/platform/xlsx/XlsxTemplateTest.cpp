@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 #include "tests/platform/xlsx/XlsxFixture.h"
 #include "tests/platform/xlsx/XlsxTestReport.h"
@@ -11,10 +12,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string TemplateFile(const std::map<std::string, std::optional<std::string>>& changes = {})
+// The template fixture zipped into `folder`, with `changes` to its parts.
+std::string TemplateFile(const TempFolder& folder,
+                         const std::map<std::string, std::optional<std::string>>& changes = {})
 {
-    const std::string path = xlsxcheck::TempFolder() + "/template.xlsx";
-    xlsxfixture::WriteFile(path, xlsxfixture::ZipFolder(xlsxfixture::TemplateFolder(), changes));
+    const std::string path = folder.File("template.xlsx");
+    TempFolder::Write(path, xlsxfixture::ZipFolder(xlsxfixture::TemplateFolder(), changes));
     return path;
 }
 
@@ -24,8 +27,9 @@ class TemplateEdit : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string templatePath = TemplateFile();
-        const std::string templateBytes = xlsxfixture::ReadFile(templatePath);
+        const TempFolder folder;
+        const std::string templatePath = TemplateFile(folder);
+        const std::string templateBytes = TempFolder::Read(templatePath);
         TestReport r;
         CXlsxReport& x = r.xlsx;
         EXPECT_TRUE(x.start.PutFileName(templatePath) && x.start.File());
@@ -45,12 +49,12 @@ protected:
         EXPECT_TRUE(x.page.attr.PrintArea(0, 0, 17, 16));
         EXPECT_TRUE(x.page.End());
 
-        output_ = xlsxcheck::TempFolder() + "/edited.xlsx";
-        EXPECT_TRUE(x.out.File(output_, kXlsxOutReplace));
+        const std::string output = folder.File("edited.xlsx");
+        EXPECT_TRUE(x.out.File(output, kXlsxOutReplace));
         EXPECT_EQ(r.errors.size(), 1u);
-        EXPECT_EQ(xlsxfixture::ReadFile(templatePath), templateBytes);  // the template itself is only read
+        EXPECT_EQ(TempFolder::Read(templatePath), templateBytes);  // the template itself is only read
         before_ = new json(xlsxcheck::Dump(templatePath));
-        after_ = new json(xlsxcheck::Dump(output_));
+        after_ = new json(xlsxcheck::Dump(output));
     }
     static void TearDownTestSuite()
     {
@@ -59,12 +63,10 @@ protected:
     }
     static const json& Sheet(const std::string& title) { return xlsxcheck::SheetOf(*after_, title); }
 
-    static std::string output_;
     static json* before_;
     static json* after_;
 };
 
-std::string TemplateEdit::output_;
 json* TemplateEdit::before_ = nullptr;
 json* TemplateEdit::after_ = nullptr;
 
@@ -134,7 +136,8 @@ TEST_F(TemplateEdit, MergesAndBreaksJoinTheTemplates)
 TEST(XlsxTemplateTest, PageBeginOnlyFindsTemplateSheets)
 {
     TestReport r;
-    EXPECT_TRUE(r.xlsx.start.PutFileName(TemplateFile()) && r.xlsx.start.File());
+    const TempFolder folder;
+    EXPECT_TRUE(r.xlsx.start.PutFileName(TemplateFile(folder)) && r.xlsx.start.File());
     EXPECT_FALSE(r.xlsx.page.Begin("#ない", "1"));
     EXPECT_TRUE(r.xlsx.page.Begin("#数量表", "1"));
     EXPECT_FALSE(r.xlsx.page.Name("メモ"));  // taken by another sheet
@@ -156,12 +159,13 @@ class DamagedTemplateTest : public testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedTemplateTest, FailsCleanly)
 {
     const DamageCase& c = GetParam();
+    const TempFolder folder;
     std::string path;
     if (*c.part == '\0') {
-        path = xlsxcheck::TempFolder() + "/damaged.xlsx";
-        xlsxfixture::WriteFile(path, *c.data);
+        path = folder.File("damaged.xlsx");
+        TempFolder::Write(path, *c.data);
     } else {
-        path = TemplateFile({{c.part, c.data}});
+        path = TemplateFile(folder, {{c.part, c.data}});
     }
     TestReport r;
     const bool started = r.xlsx.start.PutFileName(path) && r.xlsx.start.File();
@@ -174,7 +178,7 @@ TEST_P(DamagedTemplateTest, FailsCleanly)
         return;
     EXPECT_TRUE(r.Text("A9", "x") && r.Select("A1:C3") && r.xlsx.cell.attr.PutFontPoint(9) &&
                 r.xlsx.cell.attr.PutBox(0x1000000, 1, 0x80000008));
-    const std::string out = xlsxcheck::TempFolder() + "/out.xlsx";
+    const std::string out = folder.File("out.xlsx");
     ASSERT_TRUE(r.xlsx.out.File(out, kXlsxOutReplace));
     EXPECT_EQ(xlsxcheck::SheetOf(xlsxcheck::Dump(out), "#数量表")["cells"]["A2"]["font"]["size"], 9.0);
 }
