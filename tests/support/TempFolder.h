@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder for the files a test writes, removed with everything in it.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +44,10 @@ public:
     }
     static void Write(const std::string& file, const std::string& bytes)
     {
-        std::ofstream(file, std::ios::binary) << bytes;
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+        if (!out.flush())
+            ADD_FAILURE() << "cannot write the fixture file " << file;
     }
     // Names of everything in the folder, to see what a write left behind.
     std::string Listing() const
