@@ -174,7 +174,10 @@ struct DimensionGeometry {
     struct Segment {
         CadPoint a, b;
     };
-    std::vector<Segment> extensions;       // zero, one or two
+    struct Extension : Segment {
+        CadPoint measured;  // the point the line extends from
+    };
+    std::vector<Extension> extensions;     // zero, one or two
     Segment line;
     std::array<std::array<CadPoint, 3>, 2> arrows;  // tip first
     CadPoint textAt;                       // bottom centre of the text

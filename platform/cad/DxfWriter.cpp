@@ -654,7 +654,7 @@ private:
     {
         Out& o = *out_;
         const DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
-        std::vector<DimensionGeometry::Segment> lines = g.extensions;
+        std::vector<DimensionGeometry::Segment> lines(g.extensions.begin(), g.extensions.end());
         lines.push_back(g.line);
         for (const auto& line : lines) {
             BlockEntityHead("LINE", record, "0", "AcDbLine");

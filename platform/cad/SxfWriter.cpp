@@ -120,12 +120,9 @@ double Round6(double v)
 
 CadPoint Round6(const CadPoint& p) { return {Round6(p.x), Round6(p.y)}; }
 
-// Cuts CP932 at `limit` bytes without splitting a double byte; returns UTF-8.
-std::string LimitBytes(const std::string& utf8, size_t limit)
+// How many bytes of CP932 text fit in `limit` without splitting a double byte.
+size_t Cp932Fit(const std::string& cp932, size_t limit)
 {
-    const std::string cp932 = Utf8ToAnsi(utf8);
-    if (cp932.size() <= limit)
-        return utf8;
     size_t end = 0;
     while (end < cp932.size()) {
         const auto c = static_cast<unsigned char>(cp932[end]);
@@ -134,7 +131,16 @@ std::string LimitBytes(const std::string& utf8, size_t limit)
             break;
         end += n;
     }
-    return AnsiToUtf8(cp932.substr(0, end));
+    return end;
+}
+
+// Cuts CP932 at `limit` bytes without splitting a double byte; returns UTF-8.
+std::string LimitBytes(const std::string& utf8, size_t limit)
+{
+    const std::string cp932 = Utf8ToAnsi(utf8);
+    if (cp932.size() <= limit)
+        return utf8;
+    return AnsiToUtf8(cp932.substr(0, Cp932Fit(cp932, limit)));
 }
 
 class SheetBuilder {
@@ -332,7 +338,7 @@ private:
         DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
         // Geometry to the sheet; sizes were paper millimetres to begin with.
         for (auto& e : g.extensions)
-            e = {OnSheet(e.a), OnSheet(e.b)};
+            e = {{OnSheet(e.a), OnSheet(e.b)}, OnSheet(e.measured)};
         g.line = {OnSheet(g.line.a), OnSheet(g.line.b)};
         for (auto& arrow : g.arrows)
             for (CadPoint& p : arrow)
@@ -393,8 +399,9 @@ std::string Stem(const std::string& fileName)
 
 // ---------------------------------------------------------------- .sfc
 
-// A string argument of a feature: the text in CP932 between \' and \'.
-std::string SfcString(const std::string& utf8)
+// A string argument of a feature: the text in CP932 between \' and \', at
+// most `limit` bytes once the characters that would end it are replaced.
+std::string SfcString(const std::string& utf8, size_t limit = std::string::npos)
 {
     std::string safe;
     for (size_t i = 0; i < utf8.size(); ++i) {
@@ -410,7 +417,10 @@ std::string SfcString(const std::string& utf8)
         else
             safe += c;
     }
-    return "\\'" + Utf8ToAnsi(safe) + "\\'";
+    std::string cp932 = Utf8ToAnsi(safe);
+    if (cp932.size() > limit)
+        cp932.resize(Cp932Fit(cp932, limit));
+    return "\\'" + cp932 + "\\'";
 }
 
 std::string Q(const std::string& number) { return "'" + number + "'"; }
@@ -459,31 +469,47 @@ std::string XList(const std::vector<CadPoint>& points, bool y)
     return QList(values);
 }
 
+// Colours, line types, widths, text fonts, then layers.
 void SfcTables(const Sheet& sheet, SfcOut& out)
 {
-    for (const std::string& layer : sheet.layers)
-        out.Feature("layer_feature(" + SfcString(layer) + ",'1')");
+    for (int code : sheet.preColours)
+        out.Feature("pre_defined_colour_feature(" + SfcString(PRE_COLOURS[code - 1].name) + ")");
+    for (const auto& rgb : sheet.userColours)
+        out.Feature("user_defined_colour_feature(" + Q(rgb[0]) + "," + Q(rgb[1]) + "," + Q(rgb[2]) + ")");
     for (int code : sheet.preLineTypes)
         out.Feature("pre_defined_font_feature(" + SfcString(PreLineTypes()[static_cast<size_t>(code - 1)].name) + ")");
     for (const UserLineType& t : sheet.userLineTypes)
         out.Feature("user_defined_font_feature(" + SfcString(t.name) + "," + Q(static_cast<int>(t.pattern.size())) +
                     "," + QList(t.pattern) + ")");
-    for (int code : sheet.preColours)
-        out.Feature("pre_defined_colour_feature(" + SfcString(PRE_COLOURS[code - 1].name) + ")");
-    for (const auto& rgb : sheet.userColours)
-        out.Feature("user_defined_colour_feature(" + Q(rgb[0]) + "," + Q(rgb[1]) + "," + Q(rgb[2]) + ")");
     for (int code : sheet.preWidths)
         out.Feature("width_feature(" + Q(PRE_WIDTHS[code - 1]) + ")");
     for (double w : sheet.userWidths)
         out.Feature("width_feature(" + Q(w) + ")");
     out.Feature("text_font_feature(" + SfcString(FONT_NAME) + ")");
+    for (const std::string& layer : sheet.layers)
+        out.Feature("layer_feature(" + SfcString(layer) + ",'1')");
 }
 
 std::string SfcTextArgs(const std::string& text, const CadPoint& at, double height, double width, double spacing,
                         double angle, int basePoint)
 {
-    return "'1'," + SfcString(text) + "," + Q(at.x) + "," + Q(at.y) + "," + Q(height) + "," + Q(width) + "," +
+    return "'1'," + SfcString(text, MAX_TEXT_BYTES) + "," + Q(at.x) + "," + Q(at.y) + "," + Q(height) + "," + Q(width) + "," +
            Q(spacing) + "," + Q(angle) + ",'0'," + Q(basePoint) + ",'1'";
+}
+
+// A composite curve takes as its members the features written since the
+// previous group feature, so the hatch outlines, each an invisible composite
+// curve that its fill refers to by number, come before every element.
+void SfcCompositeCurves(const Sheet& sheet, SfcOut& out)
+{
+    for (const SheetItem& item : sheet.items) {
+        if (const auto* hatch = std::get_if<SheetHatch>(&item.shape)) {
+            out.Feature("polyline_feature('0','0','0','0'," + Q(static_cast<int>(hatch->outline.size())) + "," +
+                        XList(hatch->outline, false) + "," + XList(hatch->outline, true) + ")");
+            out.Feature("composite_curve_org_feature(" + Q(item.style.colour) + "," + Q(item.style.type) + "," +
+                        Q(item.style.width) + ",'0')");
+        }
+    }
 }
 
 void SfcItems(const Sheet& sheet, SfcOut& out)
@@ -495,11 +521,6 @@ void SfcItems(const Sheet& sheet, SfcOut& out)
                         Q(static_cast<int>(line->points.size())) + "," + XList(line->points, false) + "," +
                         XList(line->points, true) + ")");
         } else if (const auto* hatch = std::get_if<SheetHatch>(&item.shape)) {
-            // The outline is a member of an invisible composite curve that the fill refers to by number.
-            out.Feature("polyline_feature('0','0','0','0'," + Q(static_cast<int>(hatch->outline.size())) + "," +
-                        XList(hatch->outline, false) + "," + XList(hatch->outline, true) + ")");
-            out.Feature("composite_curve_org_feature(" + Q(item.style.colour) + "," + Q(item.style.type) + "," +
-                        Q(item.style.width) + ",'0')");
             ++composites;
             if (hatch->pattern == 0) {
                 out.Feature("fill_area_style_colour_feature(" + Q(item.layer) + "," + Q(item.style.colour) + "," +
@@ -533,8 +554,8 @@ void SfcItems(const Sheet& sheet, SfcOut& out)
             for (size_t i = 0; i < 2; ++i) {
                 if (i < g.extensions.size()) {
                     const auto& e = g.extensions[i];
-                    args += ",'1'," + Q(e.a.x) + "," + Q(e.a.y) + "," + Q(e.a.x) + "," + Q(e.a.y) + "," + Q(e.b.x) +
-                            "," + Q(e.b.y);
+                    args += ",'1'," + Q(e.measured.x) + "," + Q(e.measured.y) + "," + Q(e.a.x) + "," + Q(e.a.y) +
+                            "," + Q(e.b.x) + "," + Q(e.b.y);
                 } else {
                     args += ",'0','0','0','0','0','0','0'";
                 }
@@ -854,6 +875,7 @@ bool WriteSfc(const CadDrawing& drawing, const std::string& fileName, std::strin
     SfcOut o;
     o.text = FileHeader(fileName, "feature_mode");
     SfcTables(sheet, o);
+    SfcCompositeCurves(sheet, o);
     SfcItems(sheet, o);
     o.Feature("drawing_sheet_feature(" + SfcString(Stem(fileName)) + "," + Q(sheet.sizeCode) + "," +
               Q(sheet.orientation) + "," + Q(sheet.size.x) + "," + Q(sheet.size.y) + ")");

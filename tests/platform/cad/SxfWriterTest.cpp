@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "model/TextUtil.h"
 #include "model/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/SxfWriter.h"
@@ -97,8 +99,11 @@ TEST_F(SfcReadBack, PensBecomePreDefinedOrUserDefinedStyles)
 
 TEST_F(SfcReadBack, PolylinesOnTheSheet)
 {
-    const auto lines = File().All("polyline_feature");
-    ASSERT_GE(lines.size(), 1u);
+    std::vector<const SfcFeature*> lines;
+    for (const SfcFeature* f : File().All("polyline_feature"))
+        if (f->args[0] != "0")  // not a hatch outline
+            lines.push_back(f);
+    ASSERT_GE(lines.size(), 2u);
     // Terrain: sheet = (cad - origin) x 4 mm + sheet centre; pen 0 black, continuous, 0.25 mm.
     const SfcFeature& terrain = *lines[0];
     EXPECT_EQ(LayerName(terrain), "D-BGD");
@@ -111,19 +116,53 @@ TEST_F(SfcReadBack, PolylinesOnTheSheet)
               (std::vector<std::string>{"2", "17", "5"}));
 }
 
+// A receiving CAD collects the elements it reads; a group feature takes
+// those collected since the previous one as its members, the sheet the rest.
+TEST_F(SfcReadBack, GroupsTakeOnlyTheirOwnMembers)
+{
+    const std::vector<std::string> tables = {"pre_defined_colour_feature", "user_defined_colour_feature",
+                                             "pre_defined_font_feature",   "user_defined_font_feature",
+                                             "width_feature",              "text_font_feature",
+                                             "layer_feature"};
+    std::vector<std::vector<const SfcFeature*>> composites;
+    std::vector<const SfcFeature*> collected;
+    size_t table = 0;
+    bool elements = false;
+    for (const SfcFeature& f : File().features) {
+        const auto kind = std::find(tables.begin(), tables.end(), f.name);
+        if (kind != tables.end()) {
+            EXPECT_FALSE(elements) << f.name << " among the elements";
+            EXPECT_GE(static_cast<size_t>(kind - tables.begin()), table) << f.name << " out of order";
+            table = static_cast<size_t>(kind - tables.begin());
+        } else if (f.name == "composite_curve_org_feature") {
+            composites.push_back(collected);
+            collected.clear();
+        } else if (f.name != "drawing_sheet_feature") {
+            elements = true;
+            collected.push_back(&f);
+        }
+    }
+    ASSERT_EQ(composites.size(), 1u);
+    ASSERT_EQ(composites[0].size(), 1u) << "only the hatch outline";
+    EXPECT_EQ(composites[0][0]->name, "polyline_feature");
+    EXPECT_EQ(composites[0][0]->args[0], "0");
+    EXPECT_EQ(collected.size(), 15u) << "every element is the sheet's";
+}
+
 TEST_F(SfcReadBack, HatchFillsAnInvisibleCompositeCurve)
 {
     const auto& f = File().features;
     auto hatch = std::find_if(f.begin(), f.end(), [](const SfcFeature& x) { return x.name == "fill_area_style_hatching_feature"; });
     ASSERT_NE(hatch, f.end());
-    ASSERT_GE(hatch - f.begin(), 2);
-    const SfcFeature& member = *(hatch - 2);
-    const SfcFeature& composite = *(hatch - 1);
+    auto composite = std::find_if(f.begin(), f.end(), [](const SfcFeature& x) { return x.name == "composite_curve_org_feature"; });
+    ASSERT_NE(composite, f.end());
+    ASSERT_GE(composite - f.begin(), 1);
+    const SfcFeature& member = *(composite - 1);
     EXPECT_EQ(member.name, "polyline_feature");
     EXPECT_EQ(member.args[0], "0");
     EXPECT_EQ(member.args[4], "5") << "closed outline";
-    EXPECT_EQ(composite.name, "composite_curve_org_feature");
-    EXPECT_EQ(composite.args[3], "0") << "the outline is drawn by its own polyline";
+    EXPECT_EQ(SfcList(member.args[5]), (std::vector<double>{380.5, 460.5, 460.5, 380.5, 380.5}));
+    EXPECT_EQ(composite->args[3], "0") << "the outline is drawn by its own polyline";
     EXPECT_EQ(LayerName(*hatch), "D-STR-STRn");
     ASSERT_EQ(hatch->args.size(), 7u);
     EXPECT_EQ(hatch->args[1], "2");
@@ -187,6 +226,13 @@ TEST_F(SfcReadBack, DimensionsWithTheirText)
               (std::vector<double>{397.5, 245, 397.5, 277}));
     EXPECT_EQ(dims[0]->args[34], "8.0");
     EXPECT_DOUBLE_EQ(SfcNumber(dims[0]->args[40]), 90);
+    // Extension lines: from the measured point, starting a gap of 0.2 mm off it.
+    EXPECT_EQ((std::vector<double>{SfcNumber(dims[0]->args[9]), SfcNumber(dims[0]->args[10]),
+                                   SfcNumber(dims[0]->args[11]), SfcNumber(dims[0]->args[13])}),
+              (std::vector<double>{399.5, 245, 399.3, 397.3}));
+    EXPECT_EQ((std::vector<double>{SfcNumber(dims[1]->args[16]), SfcNumber(dims[1]->args[17]),
+                                   SfcNumber(dims[1]->args[19])}),
+              (std::vector<double>{460.5, 283, 288.5}));
     EXPECT_EQ(dims[1]->args[34], "鋼管杭 d500 t10 12本");
     EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[37]), 3.5);
     EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[26]), 2.0) << "arrow size";
@@ -296,18 +342,44 @@ TEST(SxfWriter, MoreThan256LayersCannotBeWritten)
     EXPECT_TRUE(cad::WriteSfc(cad::CadDrawing(), "empty.sfc", out)) << "an empty sheet is fine";
 }
 
-TEST(SxfWriter, StringsCannotEndTheirQuotesOrTheComment)
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct SfcStringRow : table::Row {
+    std::string text;
+    std::string written;
+};
+
+class SfcStrings : public testing::TestWithParam<SfcStringRow> {};
+
+TEST_P(SfcStrings, StayInsideTheirQuotesAndTheLimit)
 {
     CT_Lm4Gen7 control;
-    control.AddText("a'b\\c*/d", 0, 0, 1, 1, 0, 0, 0);
+    control.AddText(GetParam().text, 0, 0, 1, 1, 0, 0, 0);
     control.EndElement();
     std::string bytes;
     ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
     const SfcFile file = ReadSfc(bytes);
     ASSERT_EQ(file.error, "");
     ASSERT_EQ(file.All("text_string_feature").size(), 1u);
-    EXPECT_EQ(file.All("text_string_feature")[0]->args[3], "a’b＼c＊/d");
+    const std::string& written = file.All("text_string_feature")[0]->args[3];
+    EXPECT_EQ(written, GetParam().written);
+    EXPECT_LE(Utf8ToAnsi(written).size(), 256u);
     EXPECT_EQ(file.All("layer_feature")[0]->args[0], "0") << "elements without a layer";
 }
+
+// A quote, a backslash and the pair */ would end the string or the comment;
+// their full-width forms take two bytes, so the limit applies after them.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SfcStrings,
+    testing::Values(SfcStringRow{"quote_backslash_and_comment_end", "a'b\\c*/d", "a’b＼c＊/d"},
+                    SfcStringRow{"long_text_cut_after_quotes_widen", std::string(200, 'a') + std::string(100, '\''),
+                                 std::string(200, 'a') + Repeat("’", 28)}),
+    table::RowName());
 
 }  // namespace
