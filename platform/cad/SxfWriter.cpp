@@ -16,8 +16,13 @@ namespace {
 // ---------------------------------------------------------------- the sheet
 
 constexpr const char* FONT_NAME = "ＭＳ ゴシック";
-constexpr size_t MAX_LAYERS = 256;
 constexpr size_t MAX_TEXT_BYTES = 256;
+// The codes a table may give: layers 1..256; user colours 17..256, user line
+// types 17..32 and user widths 10..16, after the pre-defined ones.
+constexpr size_t MAX_LAYERS = 256;
+constexpr size_t MAX_USER_COLOURS = 240;
+constexpr size_t MAX_USER_LINE_TYPES = 16;
+constexpr size_t MAX_USER_WIDTHS = 7;
 
 struct PreColour {
     const char* name;
@@ -143,10 +148,26 @@ std::string LimitBytes(const std::string& utf8, size_t limit)
     return AnsiToUtf8(cp932.substr(0, Cp932Fit(cp932, limit)));
 }
 
+// The code of the entry that `same` finds in `table`, whose codes start at
+// `first`; `make` adds one while the table has room. 0 when it is full.
+template <class T, class Same, class Make>
+int TableCode(std::vector<T>& table, int first, size_t room, Same same, Make make)
+{
+    auto it = std::find_if(table.begin(), table.end(), same);
+    if (it == table.end()) {
+        if (table.size() >= room)
+            return 0;
+        table.push_back(make());
+        it = table.end() - 1;
+    }
+    return first + static_cast<int>(it - table.begin());
+}
+
 class SheetBuilder {
 public:
     explicit SheetBuilder(const CadDrawing& d) : d_(d) {}
 
+    // False when a table of the sheet would overflow.
     bool Build(Sheet& sheet)
     {
         sheet_ = &sheet;
@@ -156,9 +177,9 @@ public:
         sheet.orientation = d_.paper.orientation == 0 ? 0 : 1;
         for (const CadElement& e : d_.elements) {
             const int layer = LayerCode(e.layer);
-            if (layer == 0)
-                return false;
             const Style style = StyleOf(e.pen);
+            if (layer == 0 || style.colour == 0 || style.type == 0 || style.width == 0)
+                return false;
             if (const auto* line = std::get_if<CadPolyline>(&e.shape))
                 AddPolyline(layer, style, *line);
             else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
@@ -175,19 +196,12 @@ public:
     }
 
 private:
-    // 0 when the layer would be the 257th.
     int LayerCode(int index)
     {
         const CadLayer* layer = d_.LayerAt(index);
-        std::string name = layer && !layer->name.empty() ? layer->name : std::string("0");
-        auto& layers = sheet_->layers;
-        auto it = std::find(layers.begin(), layers.end(), name);
-        if (it != layers.end())
-            return static_cast<int>(it - layers.begin()) + 1;
-        if (layers.size() >= MAX_LAYERS)
-            return 0;
-        layers.push_back(std::move(name));
-        return static_cast<int>(layers.size());
+        const std::string name = layer && !layer->name.empty() ? layer->name : std::string("0");
+        return TableCode(
+            sheet_->layers, 1, MAX_LAYERS, [&](const std::string& n) { return n == name; }, [&] { return name; });
     }
 
     Style StyleOf(int index)
@@ -206,22 +220,17 @@ private:
 
     int ColourCode(COLORREF c)
     {
-        const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
-                  b = static_cast<int>((c >> 16) & 0xFF);
+        const std::array<int, 3> rgb{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                     static_cast<int>((c >> 16) & 0xFF)};
         for (int i = 0; i < 16; ++i) {
-            if (PRE_COLOURS[i].r == r && PRE_COLOURS[i].g == g && PRE_COLOURS[i].b == b) {
+            if (PRE_COLOURS[i].r == rgb[0] && PRE_COLOURS[i].g == rgb[1] && PRE_COLOURS[i].b == rgb[2]) {
                 Use(sheet_->preColours, i + 1);
                 return i + 1;
             }
         }
-        auto& user = sheet_->userColours;
-        const std::array<int, 3> rgb{r, g, b};
-        auto it = std::find(user.begin(), user.end(), rgb);
-        if (it == user.end()) {
-            user.push_back(rgb);
-            it = user.end() - 1;
-        }
-        return 17 + static_cast<int>(it - user.begin());
+        return TableCode(
+            sheet_->userColours, 17, MAX_USER_COLOURS, [&](const std::array<int, 3>& u) { return u == rgb; },
+            [&] { return rgb; });
     }
 
     int LineTypeCode(const CadPen& pen)
@@ -233,20 +242,19 @@ private:
                 return static_cast<int>(i) + 1;
             }
         }
+        std::vector<double> pattern = pen.dashes;
+        if (pattern.size() % 2 == 1)
+            pattern.push_back(0);  // SXF patterns are dash and gap pairs
         auto& user = sheet_->userLineTypes;
-        auto it = std::find_if(user.begin(), user.end(), [&](const UserLineType& t) { return t.pattern == pen.dashes; });
-        if (it == user.end()) {
-            std::string name = pen.name.empty() ? "linetype" + std::to_string(user.size() + 1) : pen.name;
-            // Names must differ, patterns already do.
-            while (std::any_of(user.begin(), user.end(), [&](const UserLineType& t) { return t.name == name; }))
-                name += "_";
-            std::vector<double> pattern = pen.dashes;
-            if (pattern.size() % 2 == 1)
-                pattern.push_back(0);  // SXF patterns are dash and gap pairs
-            user.push_back({std::move(name), std::move(pattern)});
-            it = user.end() - 1;
-        }
-        return 17 + static_cast<int>(it - user.begin());
+        return TableCode(
+            user, 17, MAX_USER_LINE_TYPES, [&](const UserLineType& t) { return t.pattern == pattern; },
+            [&] {
+                std::string name = pen.name.empty() ? "linetype" + std::to_string(user.size() + 1) : pen.name;
+                // Names must differ, patterns already do.
+                while (std::any_of(user.begin(), user.end(), [&](const UserLineType& t) { return t.name == name; }))
+                    name += "_";
+                return UserLineType{std::move(name), pattern};
+            });
     }
 
     int WidthCode(double mm)
@@ -257,13 +265,8 @@ private:
                 return i + 1;
             }
         }
-        auto& user = sheet_->userWidths;
-        auto it = std::find(user.begin(), user.end(), mm);
-        if (it == user.end()) {
-            user.push_back(mm);
-            it = user.end() - 1;
-        }
-        return 10 + static_cast<int>(it - user.begin());
+        return TableCode(
+            sheet_->userWidths, 10, MAX_USER_WIDTHS, [&](double w) { return w == mm; }, [&] { return mm; });
     }
 
     static void Use(std::vector<int>& codes, int code)

@@ -19,7 +19,8 @@
 
 namespace cad {
 
-// False when the drawing needs more than 256 layers.
+// False when the drawing needs more than a sheet holds: 256 layers, or more
+// user-defined colours (240), line types (16) or widths (7).
 bool WriteSfc(const CadDrawing& drawing, const std::string& fileName, std::string& out);
 bool WriteP21(const CadDrawing& drawing, const std::string& fileName, std::string& out);
 

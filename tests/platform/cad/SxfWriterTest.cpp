@@ -342,6 +342,80 @@ TEST(SxfWriter, MoreThan256LayersCannotBeWritten)
     EXPECT_TRUE(cad::WriteSfc(cad::CadDrawing(), "empty.sfc", out)) << "an empty sheet is fine";
 }
 
+enum class Table { Layers, Colours, LineTypes, Widths };
+
+struct TableLimitRow : table::Row {
+    Table table;
+    int entries;      // distinct ones the drawing needs
+    int lastCode;     // the code of the last, 0 when the sheet cannot hold them
+};
+
+class SxfTableLimits : public testing::TestWithParam<TableLimitRow> {};
+
+// One line per entry, each needing a new entry of the table under test and
+// none of the pre-defined ones.
+TEST_P(SxfTableLimits, CodesStayWithinTheTable)
+{
+    const TableLimitRow& row = GetParam();
+    CT_Lm4Gen7 control;
+    for (int i = 0; i < row.entries; ++i) {
+        const double dashes[2] = {row.table == Table::LineTypes ? 1 + 0.1 * i : 3.0, 1.0};
+        control.AddPen("p", 1, 1, row.table == Table::Widths ? 3 + 0.1 * i : 3.0,
+                       row.table == Table::Colours ? static_cast<COLORREF>(i + 1) : 0x010101, 0, 2, dashes);
+        control.AddLayer(static_cast<short>(i), "g", row.table == Table::Layers ? "L" + std::to_string(i) : "L");
+        control.SelectLayer(static_cast<short>(i));
+        control.SelectPen(static_cast<short>(i));
+        control.BeginPolyline();
+        control.AddPoint(0, 0);
+        control.AddPoint(1, i);
+        control.EndElement();
+    }
+    std::string bytes;
+    ASSERT_EQ(cad::WriteSfc(control.Drawing(), "x.sfc", bytes), row.lastCode != 0);
+    if (row.lastCode == 0)
+        return;
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.error, "");
+    const auto lines = file.All("polyline_feature");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(row.entries));
+    const size_t arg = row.table == Table::Layers ? 0 : row.table == Table::Colours ? 1 : row.table == Table::LineTypes ? 2 : 3;
+    EXPECT_EQ(lines.back()->args[arg], std::to_string(row.lastCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SxfTableLimits,
+    testing::Values(TableLimitRow{"layers_fill_256_codes", Table::Layers, 256, 256},
+                    TableLimitRow{"layer_257_does_not_fit", Table::Layers, 257, 0},
+                    TableLimitRow{"user_colours_end_at_code_256", Table::Colours, 240, 256},
+                    TableLimitRow{"user_colour_241_does_not_fit", Table::Colours, 241, 0},
+                    TableLimitRow{"user_line_types_end_at_code_32", Table::LineTypes, 16, 32},
+                    TableLimitRow{"user_line_type_17_does_not_fit", Table::LineTypes, 17, 0},
+                    TableLimitRow{"user_widths_end_at_code_16", Table::Widths, 7, 16},
+                    TableLimitRow{"user_width_8_does_not_fit", Table::Widths, 8, 0}),
+    table::RowName());
+
+TEST(SxfWriter, PensWithOneOddDashPatternShareItsLineType)
+{
+    CT_Lm4Gen7 control;
+    const double dashes[3] = {3, 1, 1};
+    for (short pen = 0; pen < 2; ++pen) {
+        control.AddPen("odd", 1, 1, 0.25, 0, 0, 3, dashes);
+        control.SelectPen(pen);
+        control.BeginPolyline();
+        control.AddPoint(0, pen);
+        control.AddPoint(1, pen);
+        control.EndElement();
+    }
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.All("user_defined_font_feature").size(), 1u);
+    EXPECT_EQ(file.All("user_defined_font_feature")[0]->args,
+              (std::vector<std::string>{"odd", "4", "(3,1,1,0)"}));
+    for (const SfcFeature* line : file.All("polyline_feature"))
+        EXPECT_EQ(line->args[2], "17");
+}
+
 std::string Repeat(const std::string& piece, int times)
 {
     std::string text;
