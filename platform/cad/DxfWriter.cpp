@@ -259,8 +259,14 @@ private:
             }
             hasDimensions_ = hasDimensions_ || std::holds_alternative<CadDimension>(e.shape);
         }
-        if (hasDimensions_)
+        const bool hasDefpoints =
+            std::any_of(layers_.begin(), layers_.end(), [](const DxfLayer& l) { return l.key == "DEFPOINTS"; });
+        if (hasDimensions_ && !hasDefpoints)
             layers_.push_back({"Defpoints", "DEFPOINTS", -1, true});
+        if (DrawingBounds(d_, lo_, hi_)) {
+            lo_ = P(lo_);
+            hi_ = P(hi_);
+        }
 
         // Pens and their line types.
         static constexpr const char* kindNames[] = {"CONTINUOUS", "DASHED", "DOTTED", "DASHDOT", "DASHDOTDOT"};
@@ -321,11 +327,6 @@ private:
     void Header()
     {
         Out& o = *out_;
-        CadPoint lo{0, 0}, hi{0, 0};
-        if (DrawingBounds(d_, lo, hi)) {
-            lo = P(lo);
-            hi = P(hi);
-        }
         o.Str(0, "SECTION");
         o.Str(2, "HEADER");
         o.Str(9, "$ACADVER");
@@ -337,13 +338,13 @@ private:
         o.Str(9, "$INSBASE");
         o.Point(10, {0, 0});
         o.Str(9, "$EXTMIN");
-        o.Point(10, lo);
+        o.Point(10, lo_);
         o.Str(9, "$EXTMAX");
-        o.Point(10, hi);
+        o.Point(10, hi_);
         o.Str(9, "$LIMMIN");
-        o.Point2(10, lo);
+        o.Point2(10, lo_);
         o.Str(9, "$LIMMAX");
-        o.Point2(10, hi);
+        o.Point2(10, hi_);
         o.Str(9, "$LTSCALE");
         o.Real(40, 1.0);
         o.Str(9, "$TEXTSTYLE");
@@ -423,18 +424,13 @@ private:
         TableHead("VPORT", vportTable_, 1);
         RecordHead("VPORT", vportTable_, "AcDbViewportTableRecord");
         {
-            CadPoint lo{0, 0}, hi{0, 0};
-            if (DrawingBounds(d_, lo, hi)) {
-                lo = P(lo);
-                hi = P(hi);
-            }
-            const double width = std::max(hi.x - lo.x, 1e-6);
-            const double height = std::max(hi.y - lo.y, 1e-6);
+            const double width = std::max(hi_.x - lo_.x, 1e-6);
+            const double height = std::max(hi_.y - lo_.y, 1e-6);
             o.Str(2, "*Active");
             o.Int(70, 0);
             o.Point2(10, {0, 0});
             o.Point2(11, {1, 1});
-            o.Point2(12, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
+            o.Point2(12, {(lo_.x + hi_.x) / 2, (lo_.y + hi_.y) / 2});
             o.Point2(13, {0, 0});
             o.Point2(14, {0.5, 0.5});
             o.Point2(15, {0.5, 0.5});
@@ -958,6 +954,7 @@ private:
              appidTable_ = 0, dimstyleTable_ = 0, blockTable_ = 0, rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0,
              mlineDict_ = 0, mlineStandard_ = 0, plotDict_ = 0, plotNormal_ = 0, modelLayout_ = 0,
              paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
+    CadPoint lo_{0, 0}, hi_{0, 0};  // extents in file units
     std::vector<DxfLayer> layers_;
     std::vector<int> layerOf_;
     std::vector<DxfPen> pens_;
