@@ -171,6 +171,12 @@ struct DxfLayer {
     bool penSet = false;
 };
 
+struct DxfDimension {
+    const CadDimension* source;
+    DimensionGeometry g;
+    unsigned record;  // handle of its block record
+};
+
 struct DxfLineType {
     std::string name;
     std::string description;
@@ -257,11 +263,12 @@ private:
                 layer.pen = d_.PenAt(e.pen) ? e.pen : -1;
                 layer.penSet = true;
             }
-            hasDimensions_ = hasDimensions_ || std::holds_alternative<CadDimension>(e.shape);
+            if (const auto* dim = std::get_if<CadDimension>(&e.shape))
+                dimensions_.push_back({dim, LayOutDimension(*dim, d_.PaperUnit()), 0});
         }
         const bool hasDefpoints =
             std::any_of(layers_.begin(), layers_.end(), [](const DxfLayer& l) { return l.key == "DEFPOINTS"; });
-        if (hasDimensions_ && !hasDefpoints)
+        if (!dimensions_.empty() && !hasDefpoints)
             layers_.push_back({"Defpoints", "DEFPOINTS", -1, true});
         if (DrawingBounds(d_, lo_, hi_)) {
             lo_ = P(lo_);
@@ -291,9 +298,6 @@ private:
             pens_.push_back(std::move(out));
         }
 
-        for (const CadElement& e : d_.elements)
-            if (std::holds_alternative<CadDimension>(e.shape))
-                dimensionRecords_.push_back(0);
     }
 
     std::string FindLineType(const std::string& base, DxfLineType type)
@@ -537,12 +541,12 @@ private:
         DimStyleStandard();
         o.Str(0, "ENDTAB");
 
-        TableHead("BLOCK_RECORD", blockTable_, 2 + dimensionRecords_.size());
+        TableHead("BLOCK_RECORD", blockTable_, 2 + dimensions_.size());
         BlockRecord("*Model_Space", modelRecord_, modelLayout_);
         BlockRecord("*Paper_Space", paperRecord_, paperLayout_);
-        for (size_t i = 0; i < dimensionRecords_.size(); ++i) {
-            dimensionRecords_[i] = New();
-            BlockRecord("*D" + std::to_string(i + 1), dimensionRecords_[i], 0);
+        for (size_t i = 0; i < dimensions_.size(); ++i) {
+            dimensions_[i].record = New();
+            BlockRecord("*D" + std::to_string(i + 1), dimensions_[i].record, 0);
         }
         o.Str(0, "ENDTAB");
         o.Str(0, "ENDSEC");
@@ -617,14 +621,11 @@ private:
         BlockEnd(modelRecord_);
         BlockBegin("*Paper_Space", paperRecord_, false);
         BlockEnd(paperRecord_);
-        size_t n = 0;
-        for (const CadElement& e : d_.elements) {
-            if (const auto* dim = std::get_if<CadDimension>(&e.shape)) {
-                const unsigned record = dimensionRecords_[n++];
-                BlockBegin("*D" + std::to_string(n), record, true);
-                DimensionBlock(*dim, record);
-                BlockEnd(record);
-            }
+        for (size_t i = 0; i < dimensions_.size(); ++i) {
+            const DxfDimension& dim = dimensions_[i];
+            BlockBegin("*D" + std::to_string(i + 1), dim.record, true);
+            DimensionBlock(*dim.source, dim.g, dim.record);
+            BlockEnd(dim.record);
         }
         o.Str(0, "ENDSEC");
     }
@@ -646,10 +647,9 @@ private:
         o.Str(100, subclass);
     }
 
-    void DimensionBlock(const CadDimension& dim, unsigned record)
+    void DimensionBlock(const CadDimension& dim, const DimensionGeometry& g, unsigned record)
     {
         Out& o = *out_;
-        const DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
         std::vector<DimensionGeometry::Segment> lines(g.extensions.begin(), g.extensions.end());
         lines.push_back(g.line);
         for (const auto& line : lines) {
@@ -716,8 +716,8 @@ private:
                 Hatch(e, *hatch);
             else if (const auto* text = std::get_if<CadText>(&e.shape))
                 Text(e, *text);
-            else if (const auto* dim = std::get_if<CadDimension>(&e.shape))
-                Dimension(e, *dim, ++dimensions);
+            else if (std::holds_alternative<CadDimension>(e.shape))
+                Dimension(e, dimensions++);
         }
         o.Str(0, "ENDSEC");
     }
@@ -802,15 +802,16 @@ private:
             o.Int(73, v);
     }
 
-    void Dimension(const CadElement& e, const CadDimension& dim, size_t number)
+    void Dimension(const CadElement& e, size_t index)
     {
         Out& o = *out_;
-        const DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
+        const CadDimension& dim = *dimensions_[index].source;
+        const DimensionGeometry& g = dimensions_[index].g;
         const CadPoint up{std::cos(g.textAngle + std::acos(-1.0) / 2), std::sin(g.textAngle + std::acos(-1.0) / 2)};
         const CadPoint middle{g.textAt.x + up.x * g.textHeight / 2, g.textAt.y + up.y * g.textHeight / 2};
         EntityHead("DIMENSION", e);
         o.Str(100, "AcDbDimension");
-        o.Str(2, "*D" + std::to_string(number));
+        o.Str(2, "*D" + std::to_string(index + 1));
         o.Point(10, P(dim.lineTo));
         o.Point(11, P(middle));
         o.Int(70, 32);  // rotated, its block used by this dimension only
@@ -959,8 +960,7 @@ private:
     std::vector<int> layerOf_;
     std::vector<DxfPen> pens_;
     std::vector<DxfLineType> lineTypes_;
-    std::vector<unsigned> dimensionRecords_;
-    bool hasDimensions_ = false;
+    std::vector<DxfDimension> dimensions_;  // in the order of the elements
 };
 
 }  // namespace
