@@ -117,13 +117,14 @@ struct Sheet {
     int orientation = 1;
 };
 
+// Beyond 1e15 a double has no decimals left to round.
 double Round6(double v)
 {
+    if (!(std::fabs(v) < 1e15))
+        return v;
     const double r = std::round(v * 1e6) / 1e6;
     return r == 0 ? 0 : r;
 }
-
-CadPoint Round6(const CadPoint& p) { return {Round6(p.x), Round6(p.y)}; }
 
 // How many bytes of CP932 text fit in `limit` without splitting a double byte.
 size_t Cp932Fit(const std::string& cp932, size_t limit)
@@ -275,9 +276,25 @@ private:
             codes.push_back(code);
     }
 
-    CadPoint OnSheet(const CadPoint& p) const { return Round6(d_.ToSheet(p)); }
+    // A number of the sheet; one that overflowed on the way (a point too far
+    // from the origin for its scale) leaves the element out.
+    double Fit(double v)
+    {
+        placeable_ = placeable_ && std::isfinite(v);
+        return Round6(v);
+    }
+    CadPoint OnSheet(const CadPoint& p)
+    {
+        const CadPoint s = d_.ToSheet(p);
+        return {Fit(s.x), Fit(s.y)};
+    }
+    void Add(int layer, Style style, SheetShape shape)
+    {
+        if (placeable_)
+            sheet_->items.push_back({layer, style, std::move(shape)});
+    }
 
-    std::vector<CadPoint> SheetPoints(const std::vector<CadPoint>& points) const
+    std::vector<CadPoint> SheetPoints(const std::vector<CadPoint>& points)
     {
         std::vector<CadPoint> out;
         out.reserve(points.size());
@@ -291,27 +308,29 @@ private:
 
     void AddPolyline(int layer, Style style, const CadPolyline& line)
     {
+        placeable_ = true;
         std::vector<CadPoint> points = SheetPoints(line.points);
         if (points.size() >= 2)
-            sheet_->items.push_back({layer, style, SheetPolyline{std::move(points)}});
+            Add(layer, style, SheetPolyline{std::move(points)});
     }
 
     void AddHatch(int layer, Style style, const CadHatch& hatch)
     {
+        placeable_ = true;
         std::vector<CadPoint> outline = SheetPoints(hatch.points);
         if (outline.size() >= 2 && outline.front() == outline.back())
             outline.pop_back();
         if (outline.size() < 3)
             return;
         outline.push_back(outline.front());
-        const double spacing = Round6(hatch.pitch * (hatch.level + 1));
+        const double spacing = Fit(hatch.pitch * (hatch.level + 1));
         const int pattern = spacing > 0 ? hatch.pattern : 0;
-        sheet_->items.push_back({layer, style, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)}});
+        Add(layer, style, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)});
     }
 
     static double Degrees(double radians)
     {
-        double deg = RadToDeg(radians);
+        double deg = RadToDeg(std::fmod(radians, 2 * std::acos(-1.0)));
         deg = std::fmod(deg, 360.0);
         if (deg < 0)
             deg += 360.0;
@@ -321,6 +340,7 @@ private:
 
     void AddText(int layer, Style style, const CadText& text)
     {
+        placeable_ = true;
         const std::string content = LimitBytes(text.text, MAX_TEXT_BYTES);
         size_t characters = 0;
         for (char c : content)
@@ -331,13 +351,15 @@ private:
         const VAlign v = VerticalAlign(text.alignment);
         const int column = h == HAlign::Left ? 1 : h == HAlign::Centre ? 2 : 3;
         const int row = v == VAlign::Top ? 2 : 0;
-        sheet_->items.push_back({layer, style,
-                                 SheetText{content, OnSheet(text.at), Round6(text.height), Round6(width),
-                                           Round6(text.spacing), Degrees(text.angle), column + 3 * row}});
+        const CadPoint at = OnSheet(text.at);
+        Add(layer, style,
+            SheetText{content, at, Fit(text.height), Fit(width), Fit(text.spacing), Degrees(text.angle),
+                      column + 3 * row});
     }
 
     void AddDimension(int layer, Style style, const CadDimension& dim)
     {
+        placeable_ = true;
         DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
         // Geometry to the sheet; sizes were paper millimetres to begin with.
         for (auto& e : g.extensions)
@@ -347,17 +369,18 @@ private:
             for (CadPoint& p : arrow)
                 p = OnSheet(p);
         g.textAt = OnSheet(g.textAt);
-        g.textHeight = Round6(dim.sizes[4]);
+        g.textHeight = Fit(dim.sizes[4]);
         g.textAngle = Degrees(g.textAngle);
         g.text = LimitBytes(g.text, MAX_TEXT_BYTES);
-        const double width = Round6(TextWidthInCells(g.text) * dim.sizes[4]);
-        if (g.line.a == g.line.b)
-            return;  // SXF has no line of no length
-        sheet_->items.push_back({layer, style, SheetDimension{std::move(g), Round6(dim.sizes[2]), width}});
+        const double width = Fit(TextWidthInCells(g.text) * dim.sizes[4]);
+        const double arrow = Fit(dim.sizes[2]);
+        placeable_ = placeable_ && !(g.line.a == g.line.b);  // SXF has no line of no length
+        Add(layer, style, SheetDimension{std::move(g), arrow, width});
     }
 
     const CadDrawing& d_;
     Sheet* sheet_ = nullptr;
+    bool placeable_ = true;
     std::map<int, Style> styles_;
 };
 

@@ -10,8 +10,9 @@
 // elements are written (at most 256, names unique); elements without a layer
 // go to a layer "0". What SXF cannot hold is made to fit: repeated
 // neighbouring points are merged, numbers keep 6 decimals, a text keeps its
-// first 256 bytes, and in ".sfc" the characters that would end a string or
-// the comment ( \ ' and the pair */ ) are written as their full-width forms.
+// first 256 bytes, in ".sfc" the characters that would end a string or the
+// comment ( \ ' and the pair */ ) are written as their full-width forms, and
+// an element with a number beyond a double on the sheet is left out.
 
 #include <string>
 

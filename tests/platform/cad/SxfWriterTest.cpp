@@ -416,6 +416,49 @@ TEST(SxfWriter, PensWithOneOddDashPatternShareItsLineType)
         EXPECT_EQ(line->args[2], "17");
 }
 
+// At 1:1 a CAD unit is a thousand sheet millimetres: a point near the
+// largest double has no place on the sheet, and its element is left out
+// rather than written as "inf". Angles of any size turn into 0..360 degrees.
+TEST(SxfWriter, ElementsBeyondTheSheetsNumbersAreLeftOut)
+{
+    CT_Lm4Gen7 control;
+    control.SetScale(1);
+    const auto line = [&](double x, double y) {
+        control.BeginPolyline();
+        control.AddPoint(0, 0);
+        control.AddPoint(x, y);
+        control.EndElement();
+    };
+    const auto text = [&](const char* t, double y, double angle) {
+        control.AddText(t, 0, y, 1, 1, 0, angle, 0);
+        control.EndElement();
+    };
+    line(1e307, 0);
+    text("far", 1e307, 0);
+    control.AddDimension(0, 0, 1e307, 0, 0, -1, 1e307, -1, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
+    control.EndElement();
+    line(1, 1);
+    text("kept", 0, 1e308);
+    for (const char* name : {"x.sfc", "x.p21"}) {
+        std::string bytes;
+        ASSERT_TRUE(std::string(name) == "x.sfc" ? cad::WriteSfc(control.Drawing(), name, bytes)
+                                                 : cad::WriteP21(control.Drawing(), name, bytes));
+        EXPECT_EQ(bytes.find("inf"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find("nan"), std::string::npos) << name;
+    }
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.All("polyline_feature").size(), 1u);
+    EXPECT_EQ(SfcList(file.All("polyline_feature")[0]->args[5]), (std::vector<double>{0, 1000}));
+    EXPECT_TRUE(file.All("linear_dim_feature").empty());
+    ASSERT_EQ(file.All("text_string_feature").size(), 1u);
+    const double angle = SfcNumber(file.All("text_string_feature")[0]->args[9]);
+    EXPECT_GE(angle, 0);
+    EXPECT_LT(angle, 360);
+}
+
 std::string Repeat(const std::string& piece, int times)
 {
     std::string text;
