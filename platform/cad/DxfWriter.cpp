@@ -94,6 +94,9 @@ constexpr std::string_view TEXT_STYLE = "MS_GOTHIC";
 class Out {
 public:
     std::string text;
+    // Set by a number that overflowed (written as 0): the writer takes back
+    // the entity that holds it.
+    bool overflow = false;
 
     void Code(int code)
     {
@@ -124,6 +127,10 @@ public:
     void Real(int code, double value)
     {
         Code(code);
+        if (!std::isfinite(value)) {
+            overflow = true;
+            value = 0;
+        }
         if (value == 0)
             value = 0;  // no "-0"
         char digits[32];
@@ -624,7 +631,7 @@ private:
         for (size_t i = 0; i < dimensions_.size(); ++i) {
             const DxfDimension& dim = dimensions_[i];
             BlockBegin("*D" + std::to_string(i + 1), dim.record, true);
-            DimensionBlock(*dim.source, dim.g, dim.record);
+            Keep([&] { DimensionBlock(*dim.source, dim.g, dim.record); });
             BlockEnd(dim.record);
         }
         o.Str(0, "ENDSEC");
@@ -703,6 +710,18 @@ private:
         }
     }
 
+    // What `write` adds, unless a number of it overflowed (a point too far
+    // for the save factor, a text too narrow for its height).
+    template <class Write>
+    void Keep(Write write)
+    {
+        const size_t mark = out_->text.size();
+        out_->overflow = false;
+        write();
+        if (out_->overflow)
+            out_->text.resize(mark);
+    }
+
     void Entities()
     {
         Out& o = *out_;
@@ -710,14 +729,16 @@ private:
         o.Str(2, "ENTITIES");
         size_t dimensions = 0;
         for (const CadElement& e : d_.elements) {
-            if (const auto* line = std::get_if<CadPolyline>(&e.shape))
-                Polyline(e, *line);
-            else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
-                Hatch(e, *hatch);
-            else if (const auto* text = std::get_if<CadText>(&e.shape))
-                Text(e, *text);
-            else if (std::holds_alternative<CadDimension>(e.shape))
-                Dimension(e, dimensions++);
+            Keep([&] {
+                if (const auto* line = std::get_if<CadPolyline>(&e.shape))
+                    Polyline(e, *line);
+                else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
+                    Hatch(e, *hatch);
+                else if (const auto* text = std::get_if<CadText>(&e.shape))
+                    Text(e, *text);
+                else if (std::holds_alternative<CadDimension>(e.shape))
+                    Dimension(e, dimensions++);
+            });
         }
         o.Str(0, "ENDSEC");
     }

@@ -295,6 +295,7 @@ json.dump({
     "duplicate_names": sorted(t + " " + n for t, ns in names.items() for n in set(ns) if ns.count(n) > 1),
     "duplicate_handles": len(handles) - len(set(handles)),
     "handles_below_seed": max(handles) < int(doc.header["$HANDSEED"], 16),
+    "not_numbers": sum(1 for t in tags if str(t.value).lower().lstrip("-") in ("inf", "nan")),
     "entities": len(doc.modelspace()),
 }, sys.stdout, ensure_ascii=False)
 )PY";
@@ -343,6 +344,29 @@ void RecordDemandingDrawing(CT_Lm4Gen7& c)
     c.EndDrawing();
 }
 
+// Numbers near the largest double: what overflows on the way into the file
+// (a dimension across the whole range, a text far narrower than high) is
+// left out; the rest stays.
+void RecordOverflowingDrawing(CT_Lm4Gen7& c)
+{
+    const double far = 1.5e308;
+    c.BeginPolyline();
+    c.AddPoint(0, 0);
+    c.AddPoint(1, 1);
+    c.EndElement();
+    c.BeginPolyline();
+    c.AddPoint(-far, 0);
+    c.AddPoint(far, 0);
+    c.EndElement();
+    c.AddDimension(-far, 1, far, 1, -far, 0, far, 0, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
+    c.SetDimensionText(1, 0, "across", 1, 0.0, 0);
+    c.EndElement();
+    c.AddText("narrow", 0, 0, 1e-300, 1e10, 0, 0, 14);
+    c.EndElement();
+    c.AddText("turned", 0, 0, 3.5, 3.5, 0, 1e300, 14);
+    c.EndElement();
+}
+
 struct ValidityRow : table::Row {
     void (*record)(CT_Lm4Gen7&);
     int entities;
@@ -364,6 +388,7 @@ TEST_P(DxfValidity, OpensWithoutRepair)
     EXPECT_EQ(read["duplicate_names"], json::array());
     EXPECT_EQ(read["duplicate_handles"], 0);
     EXPECT_EQ(read["handles_below_seed"], true);
+    EXPECT_EQ(read["not_numbers"], 0);
     EXPECT_EQ(read["entities"], GetParam().entities);
 }
 
@@ -371,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfValidity,
     testing::Values(ValidityRow{"empty_drawing", [](CT_Lm4Gen7&) {}, 0},
                     ValidityRow{"sample", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }, 15},
-                    ValidityRow{"demanding_drawing", RecordDemandingDrawing, 200}),
+                    ValidityRow{"demanding_drawing", RecordDemandingDrawing, 200},
+                    ValidityRow{"overflowing_numbers", RecordOverflowingDrawing, 3}),
     table::RowName());
 
 struct WeightRow : table::Row {
