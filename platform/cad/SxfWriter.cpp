@@ -177,18 +177,16 @@ public:
         sheet.sizeCode = d_.paper.size >= 1 && d_.paper.size <= 4 ? d_.paper.size : 9;
         sheet.orientation = d_.paper.orientation == 0 ? 0 : 1;
         for (const CadElement& e : d_.elements) {
-            const int layer = LayerCode(e.layer);
-            const Style style = StyleOf(e.pen);
-            if (layer == 0 || style.colour == 0 || style.type == 0 || style.width == 0)
-                return false;
             if (const auto* line = std::get_if<CadPolyline>(&e.shape))
-                AddPolyline(layer, style, *line);
+                AddPolyline(e, *line);
             else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
-                AddHatch(layer, style, *hatch);
+                AddHatch(e, *hatch);
             else if (const auto* text = std::get_if<CadText>(&e.shape))
-                AddText(layer, style, *text);
+                AddText(e, *text);
             else if (const auto* dim = std::get_if<CadDimension>(&e.shape))
-                AddDimension(layer, style, *dim);
+                AddDimension(e, *dim);
+            if (full_)
+                return false;
         }
         std::sort(sheet.preColours.begin(), sheet.preColours.end());
         std::sort(sheet.preLineTypes.begin(), sheet.preLineTypes.end());
@@ -288,9 +286,16 @@ private:
         const CadPoint s = d_.ToSheet(p);
         return {Fit(s.x), Fit(s.y)};
     }
-    void Add(int layer, Style style, SheetShape shape)
+    // The element's layer and pen enter the tables only with an element that
+    // is written, so that no table holds what no element uses.
+    void Add(const CadElement& e, SheetShape shape)
     {
-        if (placeable_)
+        if (!placeable_)
+            return;
+        const int layer = LayerCode(e.layer);
+        const Style style = StyleOf(e.pen);
+        full_ = layer == 0 || style.colour == 0 || style.type == 0 || style.width == 0;
+        if (!full_)
             sheet_->items.push_back({layer, style, std::move(shape)});
     }
 
@@ -306,15 +311,15 @@ private:
         return out;
     }
 
-    void AddPolyline(int layer, Style style, const CadPolyline& line)
+    void AddPolyline(const CadElement& e, const CadPolyline& line)
     {
         placeable_ = true;
         std::vector<CadPoint> points = SheetPoints(line.points);
         if (points.size() >= 2)
-            Add(layer, style, SheetPolyline{std::move(points)});
+            Add(e, SheetPolyline{std::move(points)});
     }
 
-    void AddHatch(int layer, Style style, const CadHatch& hatch)
+    void AddHatch(const CadElement& e, const CadHatch& hatch)
     {
         placeable_ = true;
         std::vector<CadPoint> outline = SheetPoints(hatch.points);
@@ -325,7 +330,7 @@ private:
         outline.push_back(outline.front());
         const double spacing = Fit(hatch.pitch * (hatch.level + 1));
         const int pattern = spacing > 0 ? hatch.pattern : 0;
-        Add(layer, style, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)});
+        Add(e, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)});
     }
 
     static double Degrees(double radians)
@@ -338,7 +343,7 @@ private:
         return deg >= 360.0 ? 0 : deg;
     }
 
-    void AddText(int layer, Style style, const CadText& text)
+    void AddText(const CadElement& e, const CadText& text)
     {
         placeable_ = true;
         const std::string content = LimitBytes(text.text, MAX_TEXT_BYTES);
@@ -352,12 +357,12 @@ private:
         const int column = h == HAlign::Left ? 1 : h == HAlign::Centre ? 2 : 3;
         const int row = v == VAlign::Top ? 2 : 0;
         const CadPoint at = OnSheet(text.at);
-        Add(layer, style,
+        Add(e,
             SheetText{content, at, Fit(text.height), Fit(width), Fit(text.spacing), Degrees(text.angle),
                       column + 3 * row});
     }
 
-    void AddDimension(int layer, Style style, const CadDimension& dim)
+    void AddDimension(const CadElement& e, const CadDimension& dim)
     {
         placeable_ = true;
         DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
@@ -375,12 +380,13 @@ private:
         const double width = Fit(TextWidthInCells(g.text) * dim.sizes[4]);
         const double arrow = Fit(dim.sizes[2]);
         placeable_ = placeable_ && !(g.line.a == g.line.b);  // SXF has no line of no length
-        Add(layer, style, SheetDimension{std::move(g), arrow, width});
+        Add(e, SheetDimension{std::move(g), arrow, width});
     }
 
     const CadDrawing& d_;
     Sheet* sheet_ = nullptr;
     bool placeable_ = true;
+    bool full_ = false;
     std::map<int, Style> styles_;
 };
 

@@ -323,14 +323,8 @@ void RecordDemandingDrawing(CT_Lm4Gen7& c)
     for (short i = 0; i < 40; ++i) {
         c.SelectLayer(i);
         c.SelectPen(i);
-        c.BeginPolyline();
-        for (int k = 0; k < 3; ++k)
-            c.AddPoint(i, i);
-        c.EndElement();
-        c.BeginPolyline();
-        c.AddPoint(-far, far);
-        c.AddPoint(far, -far);
-        c.EndElement();
+        RecordPolyline(c, {{i, i}, {i, i}, {i, i}});
+        RecordPolyline(c, {{-far, far}, {far, -far}});
         c.BeginHatch(static_cast<short>(i % 3), i, 0.5, 0);
         for (int k = 0; k < 3; ++k)
             c.AddPoint(1, 1);
@@ -350,14 +344,8 @@ void RecordDemandingDrawing(CT_Lm4Gen7& c)
 void RecordOverflowingDrawing(CT_Lm4Gen7& c)
 {
     const double far = 1.5e308;
-    c.BeginPolyline();
-    c.AddPoint(0, 0);
-    c.AddPoint(1, 1);
-    c.EndElement();
-    c.BeginPolyline();
-    c.AddPoint(-far, 0);
-    c.AddPoint(far, 0);
-    c.EndElement();
+    RecordPolyline(c, {{0, 0}, {1, 1}});
+    RecordPolyline(c, {{-far, 0}, {far, 0}});
     c.AddDimension(-far, 1, far, 1, -far, 0, far, 0, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
     c.SetDimensionText(1, 0, "across", 1, 0.0, 0);
     c.EndElement();

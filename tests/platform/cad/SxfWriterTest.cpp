@@ -365,10 +365,7 @@ TEST_P(SxfTableLimits, CodesStayWithinTheTable)
         control.AddLayer(static_cast<short>(i), "g", row.table == Table::Layers ? "L" + std::to_string(i) : "L");
         control.SelectLayer(static_cast<short>(i));
         control.SelectPen(static_cast<short>(i));
-        control.BeginPolyline();
-        control.AddPoint(0, 0);
-        control.AddPoint(1, i);
-        control.EndElement();
+        RecordPolyline(control, {{0, 0}, {1, i}});
     }
     std::string bytes;
     ASSERT_EQ(cad::WriteSfc(control.Drawing(), "x.sfc", bytes), row.lastCode != 0);
@@ -401,10 +398,7 @@ TEST(SxfWriter, PensWithOneOddDashPatternShareItsLineType)
     for (short pen = 0; pen < 2; ++pen) {
         control.AddPen("odd", 1, 1, 0.25, 0, 0, 3, dashes);
         control.SelectPen(pen);
-        control.BeginPolyline();
-        control.AddPoint(0, pen);
-        control.AddPoint(1, pen);
-        control.EndElement();
+        RecordPolyline(control, {{0, pen}, {1, pen}});
     }
     std::string bytes;
     ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
@@ -423,21 +417,15 @@ TEST(SxfWriter, ElementsBeyondTheSheetsNumbersAreLeftOut)
 {
     CT_Lm4Gen7 control;
     control.SetScale(1);
-    const auto line = [&](double x, double y) {
-        control.BeginPolyline();
-        control.AddPoint(0, 0);
-        control.AddPoint(x, y);
-        control.EndElement();
-    };
     const auto text = [&](const char* t, double y, double angle) {
         control.AddText(t, 0, y, 1, 1, 0, angle, 0);
         control.EndElement();
     };
-    line(1e307, 0);
+    RecordPolyline(control, {{0, 0}, {1e307, 0}});
     text("far", 1e307, 0);
     control.AddDimension(0, 0, 1e307, 0, 0, -1, 1e307, -1, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
     control.EndElement();
-    line(1, 1);
+    RecordPolyline(control, {{0, 0}, {1, 1}});
     text("kept", 0, 1e308);
     for (const char* name : {"x.sfc", "x.p21"}) {
         std::string bytes;
@@ -457,6 +445,38 @@ TEST(SxfWriter, ElementsBeyondTheSheetsNumbersAreLeftOut)
     const double angle = SfcNumber(file.All("text_string_feature")[0]->args[9]);
     EXPECT_GE(angle, 0);
     EXPECT_LT(angle, 360);
+}
+
+// A line of no length, or a hatch whose outline closes on no area, has no
+// place on the sheet: its layer and pen do not enter the tables either.
+TEST(SxfWriter, TablesHoldOnlyWhatWrittenElementsUse)
+{
+    CT_Lm4Gen7 control;
+    control.AddPen("red", 0, 1, 0.5, 0x0000FF, 0, 0, nullptr);
+    control.AddPen("black", 0, 1, 0.25, 0x000000, 0, 0, nullptr);
+    control.AddLayer(0, "g", "collapsed");
+    control.AddLayer(1, "g", "kept");
+    control.SelectLayer(0);
+    control.SelectPen(0);
+    RecordPolyline(control, {{1, 1}, {1, 1}});
+    control.BeginHatch(0, 0, 0.5, 0);
+    for (int i = 0; i < 3; ++i)
+        control.AddPoint(2, 2);
+    control.EndElement();
+    control.SelectLayer(1);
+    control.SelectPen(1);
+    RecordPolyline(control, {{0, 0}, {1, 1}});
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.All("layer_feature").size(), 1u);
+    EXPECT_EQ(file.All("layer_feature")[0]->args[0], "kept");
+    ASSERT_EQ(file.All("pre_defined_colour_feature").size(), 1u);
+    EXPECT_EQ(file.All("pre_defined_colour_feature")[0]->args[0], "black");
+    ASSERT_EQ(file.All("width_feature").size(), 1u);
+    EXPECT_EQ(file.All("width_feature")[0]->args[0], "0.25");
+    ASSERT_EQ(file.All("polyline_feature").size(), 1u);
+    EXPECT_EQ(file.All("polyline_feature")[0]->args[0], "1");
 }
 
 std::string Repeat(const std::string& piece, int times)
