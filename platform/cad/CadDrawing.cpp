@@ -121,7 +121,7 @@ DimensionGeometry LayOutDimension(const CadDimension& d, double paperUnit)
         if (reach <= 0 || gap >= reach + beyond)
             continue;
         const CadPoint nv = Mul(v, 1 / reach);
-        g.extensions.push_back({Add(p, Mul(nv, gap)), Add(foot, Mul(nv, beyond))});
+        g.extensions.push_back({{Add(p, Mul(nv, gap)), Add(foot, Mul(nv, beyond))}, p});
     }
 
     // Arrow tips on the ends of the line, pointing outwards.

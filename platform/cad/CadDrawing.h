@@ -146,8 +146,10 @@ struct CadDrawing {
     CadPaper paper;
     CadOrigin origin;
     int scale = 0;  // denominator; 0 until set, read as 1000
+    // DXF text height per character cell height: a DXF height measures the
+    // glyphs, while the screen and SXF measure the cell.
     double textRatio = 1.0;
-    double saveFactor = 1.0;
+    double saveFactor = 1.0;  // DXF file units per CAD unit
     long drawMode = 0;
     std::vector<CadPen> pens;
     std::vector<CadLayer> layers;
@@ -174,7 +176,10 @@ struct DimensionGeometry {
     struct Segment {
         CadPoint a, b;
     };
-    std::vector<Segment> extensions;       // zero, one or two
+    struct Extension : Segment {
+        CadPoint measured;  // the point the line extends from
+    };
+    std::vector<Extension> extensions;     // zero, one or two
     Segment line;
     std::array<std::array<CadPoint, 3>, 2> arrows;  // tip first
     CadPoint textAt;                       // bottom centre of the text

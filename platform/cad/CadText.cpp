@@ -1,7 +1,5 @@
 #include "platform/cad/CadText.h"
 
-#include <cstdint>
-
 #include "model/TextUtil.h"
 
 namespace cad {
@@ -85,62 +83,6 @@ std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail)
             out += mapped;
         }
     }
-    return out;
-}
-
-std::string DxfTextToUtf8(const std::string& cp932)
-{
-    std::string out;
-    std::string run;
-    auto flush = [&] {
-        if (!run.empty())
-            out += AnsiToUtf8(run);
-        run.clear();
-    };
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    unsigned pendingHigh = 0;
-    for (size_t i = 0; i < cp932.size();) {
-        const auto c = static_cast<unsigned char>(cp932[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (lead && i + 1 < cp932.size()) {
-            run.append(cp932, i, 2);
-            i += 2;
-            continue;
-        }
-        if (c == '\\' && i + 7 <= cp932.size() && cp932[i + 1] == 'U' && cp932[i + 2] == '+') {
-            unsigned unit = 0;
-            bool ok = true;
-            for (size_t k = 3; k < 7 && ok; ++k) {
-                const int d = hex(cp932[i + k]);
-                ok = d >= 0;
-                unit = unit * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
-            }
-            if (ok) {
-                flush();
-                if (unit >= 0xD800 && unit < 0xDC00) {
-                    pendingHigh = unit;
-                } else if (unit >= 0xDC00 && unit < 0xE000 && pendingHigh) {
-                    AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
-                    pendingHigh = 0;
-                } else {
-                    AppendUtf8(out, unit);
-                }
-                i += 7;
-                continue;
-            }
-        }
-        run += static_cast<char>(c);
-        ++i;
-    }
-    flush();
     return out;
 }
 

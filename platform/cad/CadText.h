@@ -14,9 +14,6 @@ namespace cad {
 // would break the line structure of the file, become blanks.
 std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail = false);
 
-// The inverse, for readers: CP932 with "\U+XXXX" escapes to UTF-8.
-std::string DxfTextToUtf8(const std::string& cp932);
-
 // A STEP string literal with its quotes: ' and \ doubled, non-ASCII as
 // \X2\hhhh...\X0\ (UTF-16, big-endian hex).
 std::string StepString(const std::string& utf8);

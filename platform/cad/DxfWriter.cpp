@@ -94,6 +94,9 @@ constexpr std::string_view TEXT_STYLE = "MS_GOTHIC";
 class Out {
 public:
     std::string text;
+    // Set by a number that overflowed (written as 0): the writer takes back
+    // the entity that holds it.
+    bool overflow = false;
 
     void Code(int code)
     {
@@ -124,6 +127,10 @@ public:
     void Real(int code, double value)
     {
         Code(code);
+        if (!std::isfinite(value)) {
+            overflow = true;
+            value = 0;
+        }
         if (value == 0)
             value = 0;  // no "-0"
         char digits[32];
@@ -169,6 +176,12 @@ struct DxfLayer {
     std::string key;   // upper-case UTF-8, DXF names ignore ASCII case
     int pen = -1;
     bool penSet = false;
+};
+
+struct DxfDimension {
+    const CadDimension* source;
+    DimensionGeometry g;
+    unsigned record;  // handle of its block record
 };
 
 struct DxfLineType {
@@ -257,10 +270,17 @@ private:
                 layer.pen = d_.PenAt(e.pen) ? e.pen : -1;
                 layer.penSet = true;
             }
-            hasDimensions_ = hasDimensions_ || std::holds_alternative<CadDimension>(e.shape);
+            if (const auto* dim = std::get_if<CadDimension>(&e.shape))
+                dimensions_.push_back({dim, LayOutDimension(*dim, d_.PaperUnit()), 0});
         }
-        if (hasDimensions_)
+        const bool hasDefpoints =
+            std::any_of(layers_.begin(), layers_.end(), [](const DxfLayer& l) { return l.key == "DEFPOINTS"; });
+        if (!dimensions_.empty() && !hasDefpoints)
             layers_.push_back({"Defpoints", "DEFPOINTS", -1, true});
+        if (DrawingBounds(d_, lo_, hi_)) {
+            lo_ = P(lo_);
+            hi_ = P(hi_);
+        }
 
         // Pens and their line types.
         static constexpr const char* kindNames[] = {"CONTINUOUS", "DASHED", "DOTTED", "DASHDOT", "DASHDOTDOT"};
@@ -285,9 +305,6 @@ private:
             pens_.push_back(std::move(out));
         }
 
-        for (const CadElement& e : d_.elements)
-            if (std::holds_alternative<CadDimension>(e.shape))
-                dimensionRecords_.push_back(0);
     }
 
     std::string FindLineType(const std::string& base, DxfLineType type)
@@ -321,11 +338,6 @@ private:
     void Header()
     {
         Out& o = *out_;
-        CadPoint lo{0, 0}, hi{0, 0};
-        if (DrawingBounds(d_, lo, hi)) {
-            lo = P(lo);
-            hi = P(hi);
-        }
         o.Str(0, "SECTION");
         o.Str(2, "HEADER");
         o.Str(9, "$ACADVER");
@@ -337,13 +349,13 @@ private:
         o.Str(9, "$INSBASE");
         o.Point(10, {0, 0});
         o.Str(9, "$EXTMIN");
-        o.Point(10, lo);
+        o.Point(10, lo_);
         o.Str(9, "$EXTMAX");
-        o.Point(10, hi);
+        o.Point(10, hi_);
         o.Str(9, "$LIMMIN");
-        o.Point2(10, lo);
+        o.Point2(10, lo_);
         o.Str(9, "$LIMMAX");
-        o.Point2(10, hi);
+        o.Point2(10, hi_);
         o.Str(9, "$LTSCALE");
         o.Real(40, 1.0);
         o.Str(9, "$TEXTSTYLE");
@@ -423,18 +435,13 @@ private:
         TableHead("VPORT", vportTable_, 1);
         RecordHead("VPORT", vportTable_, "AcDbViewportTableRecord");
         {
-            CadPoint lo{0, 0}, hi{0, 0};
-            if (DrawingBounds(d_, lo, hi)) {
-                lo = P(lo);
-                hi = P(hi);
-            }
-            const double width = std::max(hi.x - lo.x, 1e-6);
-            const double height = std::max(hi.y - lo.y, 1e-6);
+            const double width = std::max(hi_.x - lo_.x, 1e-6);
+            const double height = std::max(hi_.y - lo_.y, 1e-6);
             o.Str(2, "*Active");
             o.Int(70, 0);
             o.Point2(10, {0, 0});
             o.Point2(11, {1, 1});
-            o.Point2(12, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
+            o.Point2(12, {(lo_.x + hi_.x) / 2, (lo_.y + hi_.y) / 2});
             o.Point2(13, {0, 0});
             o.Point2(14, {0.5, 0.5});
             o.Point2(15, {0.5, 0.5});
@@ -541,12 +548,12 @@ private:
         DimStyleStandard();
         o.Str(0, "ENDTAB");
 
-        TableHead("BLOCK_RECORD", blockTable_, 2 + dimensionRecords_.size());
+        TableHead("BLOCK_RECORD", blockTable_, 2 + dimensions_.size());
         BlockRecord("*Model_Space", modelRecord_, modelLayout_);
         BlockRecord("*Paper_Space", paperRecord_, paperLayout_);
-        for (size_t i = 0; i < dimensionRecords_.size(); ++i) {
-            dimensionRecords_[i] = New();
-            BlockRecord("*D" + std::to_string(i + 1), dimensionRecords_[i], 0);
+        for (size_t i = 0; i < dimensions_.size(); ++i) {
+            dimensions_[i].record = New();
+            BlockRecord("*D" + std::to_string(i + 1), dimensions_[i].record, 0);
         }
         o.Str(0, "ENDTAB");
         o.Str(0, "ENDSEC");
@@ -621,14 +628,11 @@ private:
         BlockEnd(modelRecord_);
         BlockBegin("*Paper_Space", paperRecord_, false);
         BlockEnd(paperRecord_);
-        size_t n = 0;
-        for (const CadElement& e : d_.elements) {
-            if (const auto* dim = std::get_if<CadDimension>(&e.shape)) {
-                const unsigned record = dimensionRecords_[n++];
-                BlockBegin("*D" + std::to_string(n), record, true);
-                DimensionBlock(*dim, record);
-                BlockEnd(record);
-            }
+        for (size_t i = 0; i < dimensions_.size(); ++i) {
+            const DxfDimension& dim = dimensions_[i];
+            BlockBegin("*D" + std::to_string(i + 1), dim.record, true);
+            Keep([&] { DimensionBlock(*dim.source, dim.g, dim.record); });
+            BlockEnd(dim.record);
         }
         o.Str(0, "ENDSEC");
     }
@@ -650,11 +654,10 @@ private:
         o.Str(100, subclass);
     }
 
-    void DimensionBlock(const CadDimension& dim, unsigned record)
+    void DimensionBlock(const CadDimension& dim, const DimensionGeometry& g, unsigned record)
     {
         Out& o = *out_;
-        const DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
-        std::vector<DimensionGeometry::Segment> lines = g.extensions;
+        std::vector<DimensionGeometry::Segment> lines(g.extensions.begin(), g.extensions.end());
         lines.push_back(g.line);
         for (const auto& line : lines) {
             BlockEntityHead("LINE", record, "0", "AcDbLine");
@@ -707,6 +710,18 @@ private:
         }
     }
 
+    // What `write` adds, unless a number of it overflowed (a point too far
+    // for the save factor, a text too narrow for its height).
+    template <class Write>
+    void Keep(Write write)
+    {
+        const size_t mark = out_->text.size();
+        out_->overflow = false;
+        write();
+        if (out_->overflow)
+            out_->text.resize(mark);
+    }
+
     void Entities()
     {
         Out& o = *out_;
@@ -714,14 +729,16 @@ private:
         o.Str(2, "ENTITIES");
         size_t dimensions = 0;
         for (const CadElement& e : d_.elements) {
-            if (const auto* line = std::get_if<CadPolyline>(&e.shape))
-                Polyline(e, *line);
-            else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
-                Hatch(e, *hatch);
-            else if (const auto* text = std::get_if<CadText>(&e.shape))
-                Text(e, *text);
-            else if (const auto* dim = std::get_if<CadDimension>(&e.shape))
-                Dimension(e, *dim, ++dimensions);
+            Keep([&] {
+                if (const auto* line = std::get_if<CadPolyline>(&e.shape))
+                    Polyline(e, *line);
+                else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
+                    Hatch(e, *hatch);
+                else if (const auto* text = std::get_if<CadText>(&e.shape))
+                    Text(e, *text);
+                else if (std::holds_alternative<CadDimension>(e.shape))
+                    Dimension(e, dimensions++);
+            });
         }
         o.Str(0, "ENDSEC");
     }
@@ -806,15 +823,16 @@ private:
             o.Int(73, v);
     }
 
-    void Dimension(const CadElement& e, const CadDimension& dim, size_t number)
+    void Dimension(const CadElement& e, size_t index)
     {
         Out& o = *out_;
-        const DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
+        const CadDimension& dim = *dimensions_[index].source;
+        const DimensionGeometry& g = dimensions_[index].g;
         const CadPoint up{std::cos(g.textAngle + std::acos(-1.0) / 2), std::sin(g.textAngle + std::acos(-1.0) / 2)};
         const CadPoint middle{g.textAt.x + up.x * g.textHeight / 2, g.textAt.y + up.y * g.textHeight / 2};
         EntityHead("DIMENSION", e);
         o.Str(100, "AcDbDimension");
-        o.Str(2, "*D" + std::to_string(number));
+        o.Str(2, "*D" + std::to_string(index + 1));
         o.Point(10, P(dim.lineTo));
         o.Point(11, P(middle));
         o.Int(70, 32);  // rotated, its block used by this dimension only
@@ -958,12 +976,12 @@ private:
              appidTable_ = 0, dimstyleTable_ = 0, blockTable_ = 0, rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0,
              mlineDict_ = 0, mlineStandard_ = 0, plotDict_ = 0, plotNormal_ = 0, modelLayout_ = 0,
              paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
+    CadPoint lo_{0, 0}, hi_{0, 0};  // extents in file units
     std::vector<DxfLayer> layers_;
     std::vector<int> layerOf_;
     std::vector<DxfPen> pens_;
     std::vector<DxfLineType> lineTypes_;
-    std::vector<unsigned> dimensionRecords_;
-    bool hasDimensions_ = false;
+    std::vector<DxfDimension> dimensions_;  // in the order of the elements
 };
 
 }  // namespace

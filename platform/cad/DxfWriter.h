@@ -9,7 +9,8 @@
 // colour), line type and line weight of the first pen its elements use;
 // elements drawn with another pen carry that pen's properties themselves.
 // A dimension gets its own anonymous block (*D1, *D2, ...) with the lines,
-// arrows and text that it shows.
+// arrows and text that it shows. An element with a number that overflows on
+// the way into the file is left out.
 
 #include <string>
 

@@ -47,7 +47,8 @@ std::string WriteLmv(const CadDrawing& d)
 
     json elements = json::array();
     for (const CadElement& e : d.elements) {
-        json item = {{"layer", e.layer}, {"pen", e.pen}};
+        // An index that a later reset left dangling is none, as the tables read back.
+        json item = {{"layer", d.LayerAt(e.layer) ? e.layer : -1}, {"pen", d.PenAt(e.pen) ? e.pen : -1}};
         if (const auto* line = std::get_if<CadPolyline>(&e.shape)) {
             item["type"] = "polyline";
             item["points"] = Points(line->points);

@@ -16,8 +16,13 @@ namespace {
 // ---------------------------------------------------------------- the sheet
 
 constexpr const char* FONT_NAME = "ＭＳ ゴシック";
-constexpr size_t MAX_LAYERS = 256;
 constexpr size_t MAX_TEXT_BYTES = 256;
+// The codes a table may give: layers 1..256; user colours 17..256, user line
+// types 17..32 and user widths 10..16, after the pre-defined ones.
+constexpr size_t MAX_LAYERS = 256;
+constexpr size_t MAX_USER_COLOURS = 240;
+constexpr size_t MAX_USER_LINE_TYPES = 16;
+constexpr size_t MAX_USER_WIDTHS = 7;
 
 struct PreColour {
     const char* name;
@@ -112,20 +117,18 @@ struct Sheet {
     int orientation = 1;
 };
 
+// Beyond 1e15 a double has no decimals left to round.
 double Round6(double v)
 {
+    if (!(std::fabs(v) < 1e15))
+        return v;
     const double r = std::round(v * 1e6) / 1e6;
     return r == 0 ? 0 : r;
 }
 
-CadPoint Round6(const CadPoint& p) { return {Round6(p.x), Round6(p.y)}; }
-
-// Cuts CP932 at `limit` bytes without splitting a double byte; returns UTF-8.
-std::string LimitBytes(const std::string& utf8, size_t limit)
+// How many bytes of CP932 text fit in `limit` without splitting a double byte.
+size_t Cp932Fit(const std::string& cp932, size_t limit)
 {
-    const std::string cp932 = Utf8ToAnsi(utf8);
-    if (cp932.size() <= limit)
-        return utf8;
     size_t end = 0;
     while (end < cp932.size()) {
         const auto c = static_cast<unsigned char>(cp932[end]);
@@ -134,13 +137,38 @@ std::string LimitBytes(const std::string& utf8, size_t limit)
             break;
         end += n;
     }
-    return AnsiToUtf8(cp932.substr(0, end));
+    return end;
+}
+
+// Cuts CP932 at `limit` bytes without splitting a double byte; returns UTF-8.
+std::string LimitBytes(const std::string& utf8, size_t limit)
+{
+    const std::string cp932 = Utf8ToAnsi(utf8);
+    if (cp932.size() <= limit)
+        return utf8;
+    return AnsiToUtf8(cp932.substr(0, Cp932Fit(cp932, limit)));
+}
+
+// The code of the entry that `same` finds in `table`, whose codes start at
+// `first`; `make` adds one while the table has room. 0 when it is full.
+template <class T, class Same, class Make>
+int TableCode(std::vector<T>& table, int first, size_t room, Same same, Make make)
+{
+    auto it = std::find_if(table.begin(), table.end(), same);
+    if (it == table.end()) {
+        if (table.size() >= room)
+            return 0;
+        table.push_back(make());
+        it = table.end() - 1;
+    }
+    return first + static_cast<int>(it - table.begin());
 }
 
 class SheetBuilder {
 public:
     explicit SheetBuilder(const CadDrawing& d) : d_(d) {}
 
+    // False when a table of the sheet would overflow.
     bool Build(Sheet& sheet)
     {
         sheet_ = &sheet;
@@ -149,18 +177,16 @@ public:
         sheet.sizeCode = d_.paper.size >= 1 && d_.paper.size <= 4 ? d_.paper.size : 9;
         sheet.orientation = d_.paper.orientation == 0 ? 0 : 1;
         for (const CadElement& e : d_.elements) {
-            const int layer = LayerCode(e.layer);
-            if (layer == 0)
-                return false;
-            const Style style = StyleOf(e.pen);
             if (const auto* line = std::get_if<CadPolyline>(&e.shape))
-                AddPolyline(layer, style, *line);
+                AddPolyline(e, *line);
             else if (const auto* hatch = std::get_if<CadHatch>(&e.shape))
-                AddHatch(layer, style, *hatch);
+                AddHatch(e, *hatch);
             else if (const auto* text = std::get_if<CadText>(&e.shape))
-                AddText(layer, style, *text);
+                AddText(e, *text);
             else if (const auto* dim = std::get_if<CadDimension>(&e.shape))
-                AddDimension(layer, style, *dim);
+                AddDimension(e, *dim);
+            if (full_)
+                return false;
         }
         std::sort(sheet.preColours.begin(), sheet.preColours.end());
         std::sort(sheet.preLineTypes.begin(), sheet.preLineTypes.end());
@@ -169,19 +195,12 @@ public:
     }
 
 private:
-    // 0 when the layer would be the 257th.
     int LayerCode(int index)
     {
         const CadLayer* layer = d_.LayerAt(index);
-        std::string name = layer && !layer->name.empty() ? layer->name : std::string("0");
-        auto& layers = sheet_->layers;
-        auto it = std::find(layers.begin(), layers.end(), name);
-        if (it != layers.end())
-            return static_cast<int>(it - layers.begin()) + 1;
-        if (layers.size() >= MAX_LAYERS)
-            return 0;
-        layers.push_back(std::move(name));
-        return static_cast<int>(layers.size());
+        const std::string name = layer && !layer->name.empty() ? layer->name : std::string("0");
+        return TableCode(
+            sheet_->layers, 1, MAX_LAYERS, [&](const std::string& n) { return n == name; }, [&] { return name; });
     }
 
     Style StyleOf(int index)
@@ -200,22 +219,17 @@ private:
 
     int ColourCode(COLORREF c)
     {
-        const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
-                  b = static_cast<int>((c >> 16) & 0xFF);
+        const std::array<int, 3> rgb{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                     static_cast<int>((c >> 16) & 0xFF)};
         for (int i = 0; i < 16; ++i) {
-            if (PRE_COLOURS[i].r == r && PRE_COLOURS[i].g == g && PRE_COLOURS[i].b == b) {
+            if (PRE_COLOURS[i].r == rgb[0] && PRE_COLOURS[i].g == rgb[1] && PRE_COLOURS[i].b == rgb[2]) {
                 Use(sheet_->preColours, i + 1);
                 return i + 1;
             }
         }
-        auto& user = sheet_->userColours;
-        const std::array<int, 3> rgb{r, g, b};
-        auto it = std::find(user.begin(), user.end(), rgb);
-        if (it == user.end()) {
-            user.push_back(rgb);
-            it = user.end() - 1;
-        }
-        return 17 + static_cast<int>(it - user.begin());
+        return TableCode(
+            sheet_->userColours, 17, MAX_USER_COLOURS, [&](const std::array<int, 3>& u) { return u == rgb; },
+            [&] { return rgb; });
     }
 
     int LineTypeCode(const CadPen& pen)
@@ -227,20 +241,19 @@ private:
                 return static_cast<int>(i) + 1;
             }
         }
+        std::vector<double> pattern = pen.dashes;
+        if (pattern.size() % 2 == 1)
+            pattern.push_back(0);  // SXF patterns are dash and gap pairs
         auto& user = sheet_->userLineTypes;
-        auto it = std::find_if(user.begin(), user.end(), [&](const UserLineType& t) { return t.pattern == pen.dashes; });
-        if (it == user.end()) {
-            std::string name = pen.name.empty() ? "linetype" + std::to_string(user.size() + 1) : pen.name;
-            // Names must differ, patterns already do.
-            while (std::any_of(user.begin(), user.end(), [&](const UserLineType& t) { return t.name == name; }))
-                name += "_";
-            std::vector<double> pattern = pen.dashes;
-            if (pattern.size() % 2 == 1)
-                pattern.push_back(0);  // SXF patterns are dash and gap pairs
-            user.push_back({std::move(name), std::move(pattern)});
-            it = user.end() - 1;
-        }
-        return 17 + static_cast<int>(it - user.begin());
+        return TableCode(
+            user, 17, MAX_USER_LINE_TYPES, [&](const UserLineType& t) { return t.pattern == pattern; },
+            [&] {
+                std::string name = pen.name.empty() ? "linetype" + std::to_string(user.size() + 1) : pen.name;
+                // Names must differ, patterns already do.
+                while (std::any_of(user.begin(), user.end(), [&](const UserLineType& t) { return t.name == name; }))
+                    name += "_";
+                return UserLineType{std::move(name), pattern};
+            });
     }
 
     int WidthCode(double mm)
@@ -251,13 +264,8 @@ private:
                 return i + 1;
             }
         }
-        auto& user = sheet_->userWidths;
-        auto it = std::find(user.begin(), user.end(), mm);
-        if (it == user.end()) {
-            user.push_back(mm);
-            it = user.end() - 1;
-        }
-        return 10 + static_cast<int>(it - user.begin());
+        return TableCode(
+            sheet_->userWidths, 10, MAX_USER_WIDTHS, [&](double w) { return w == mm; }, [&] { return mm; });
     }
 
     static void Use(std::vector<int>& codes, int code)
@@ -266,9 +274,32 @@ private:
             codes.push_back(code);
     }
 
-    CadPoint OnSheet(const CadPoint& p) const { return Round6(d_.ToSheet(p)); }
+    // A number of the sheet; one that overflowed on the way (a point too far
+    // from the origin for its scale) leaves the element out.
+    double Fit(double v)
+    {
+        placeable_ = placeable_ && std::isfinite(v);
+        return Round6(v);
+    }
+    CadPoint OnSheet(const CadPoint& p)
+    {
+        const CadPoint s = d_.ToSheet(p);
+        return {Fit(s.x), Fit(s.y)};
+    }
+    // The element's layer and pen enter the tables only with an element that
+    // is written, so that no table holds what no element uses.
+    void Add(const CadElement& e, SheetShape shape)
+    {
+        if (!placeable_)
+            return;
+        const int layer = LayerCode(e.layer);
+        const Style style = StyleOf(e.pen);
+        full_ = layer == 0 || style.colour == 0 || style.type == 0 || style.width == 0;
+        if (!full_)
+            sheet_->items.push_back({layer, style, std::move(shape)});
+    }
 
-    std::vector<CadPoint> SheetPoints(const std::vector<CadPoint>& points) const
+    std::vector<CadPoint> SheetPoints(const std::vector<CadPoint>& points)
     {
         std::vector<CadPoint> out;
         out.reserve(points.size());
@@ -280,29 +311,31 @@ private:
         return out;
     }
 
-    void AddPolyline(int layer, Style style, const CadPolyline& line)
+    void AddPolyline(const CadElement& e, const CadPolyline& line)
     {
+        placeable_ = true;
         std::vector<CadPoint> points = SheetPoints(line.points);
         if (points.size() >= 2)
-            sheet_->items.push_back({layer, style, SheetPolyline{std::move(points)}});
+            Add(e, SheetPolyline{std::move(points)});
     }
 
-    void AddHatch(int layer, Style style, const CadHatch& hatch)
+    void AddHatch(const CadElement& e, const CadHatch& hatch)
     {
+        placeable_ = true;
         std::vector<CadPoint> outline = SheetPoints(hatch.points);
         if (outline.size() >= 2 && outline.front() == outline.back())
             outline.pop_back();
         if (outline.size() < 3)
             return;
         outline.push_back(outline.front());
-        const double spacing = Round6(hatch.pitch * (hatch.level + 1));
+        const double spacing = Fit(hatch.pitch * (hatch.level + 1));
         const int pattern = spacing > 0 ? hatch.pattern : 0;
-        sheet_->items.push_back({layer, style, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)}});
+        Add(e, SheetHatch{pattern, spacing, hatch.angle, std::move(outline)});
     }
 
     static double Degrees(double radians)
     {
-        double deg = RadToDeg(radians);
+        double deg = RadToDeg(std::fmod(radians, 2 * std::acos(-1.0)));
         deg = std::fmod(deg, 360.0);
         if (deg < 0)
             deg += 360.0;
@@ -310,8 +343,9 @@ private:
         return deg >= 360.0 ? 0 : deg;
     }
 
-    void AddText(int layer, Style style, const CadText& text)
+    void AddText(const CadElement& e, const CadText& text)
     {
+        placeable_ = true;
         const std::string content = LimitBytes(text.text, MAX_TEXT_BYTES);
         size_t characters = 0;
         for (char c : content)
@@ -322,33 +356,37 @@ private:
         const VAlign v = VerticalAlign(text.alignment);
         const int column = h == HAlign::Left ? 1 : h == HAlign::Centre ? 2 : 3;
         const int row = v == VAlign::Top ? 2 : 0;
-        sheet_->items.push_back({layer, style,
-                                 SheetText{content, OnSheet(text.at), Round6(text.height), Round6(width),
-                                           Round6(text.spacing), Degrees(text.angle), column + 3 * row}});
+        const CadPoint at = OnSheet(text.at);
+        Add(e,
+            SheetText{content, at, Fit(text.height), Fit(width), Fit(text.spacing), Degrees(text.angle),
+                      column + 3 * row});
     }
 
-    void AddDimension(int layer, Style style, const CadDimension& dim)
+    void AddDimension(const CadElement& e, const CadDimension& dim)
     {
+        placeable_ = true;
         DimensionGeometry g = LayOutDimension(dim, d_.PaperUnit());
         // Geometry to the sheet; sizes were paper millimetres to begin with.
         for (auto& e : g.extensions)
-            e = {OnSheet(e.a), OnSheet(e.b)};
+            e = {{OnSheet(e.a), OnSheet(e.b)}, OnSheet(e.measured)};
         g.line = {OnSheet(g.line.a), OnSheet(g.line.b)};
         for (auto& arrow : g.arrows)
             for (CadPoint& p : arrow)
                 p = OnSheet(p);
         g.textAt = OnSheet(g.textAt);
-        g.textHeight = Round6(dim.sizes[4]);
+        g.textHeight = Fit(dim.sizes[4]);
         g.textAngle = Degrees(g.textAngle);
         g.text = LimitBytes(g.text, MAX_TEXT_BYTES);
-        const double width = Round6(TextWidthInCells(g.text) * dim.sizes[4]);
-        if (g.line.a == g.line.b)
-            return;  // SXF has no line of no length
-        sheet_->items.push_back({layer, style, SheetDimension{std::move(g), Round6(dim.sizes[2]), width}});
+        const double width = Fit(TextWidthInCells(g.text) * dim.sizes[4]);
+        const double arrow = Fit(dim.sizes[2]);
+        placeable_ = placeable_ && !(g.line.a == g.line.b);  // SXF has no line of no length
+        Add(e, SheetDimension{std::move(g), arrow, width});
     }
 
     const CadDrawing& d_;
     Sheet* sheet_ = nullptr;
+    bool placeable_ = true;
+    bool full_ = false;
     std::map<int, Style> styles_;
 };
 
@@ -393,8 +431,9 @@ std::string Stem(const std::string& fileName)
 
 // ---------------------------------------------------------------- .sfc
 
-// A string argument of a feature: the text in CP932 between \' and \'.
-std::string SfcString(const std::string& utf8)
+// A string argument of a feature: the text in CP932 between \' and \', at
+// most `limit` bytes once the characters that would end it are replaced.
+std::string SfcString(const std::string& utf8, size_t limit = std::string::npos)
 {
     std::string safe;
     for (size_t i = 0; i < utf8.size(); ++i) {
@@ -410,7 +449,10 @@ std::string SfcString(const std::string& utf8)
         else
             safe += c;
     }
-    return "\\'" + Utf8ToAnsi(safe) + "\\'";
+    std::string cp932 = Utf8ToAnsi(safe);
+    if (cp932.size() > limit)
+        cp932.resize(Cp932Fit(cp932, limit));
+    return "\\'" + cp932 + "\\'";
 }
 
 std::string Q(const std::string& number) { return "'" + number + "'"; }
@@ -459,31 +501,47 @@ std::string XList(const std::vector<CadPoint>& points, bool y)
     return QList(values);
 }
 
+// Colours, line types, widths, text fonts, then layers.
 void SfcTables(const Sheet& sheet, SfcOut& out)
 {
-    for (const std::string& layer : sheet.layers)
-        out.Feature("layer_feature(" + SfcString(layer) + ",'1')");
+    for (int code : sheet.preColours)
+        out.Feature("pre_defined_colour_feature(" + SfcString(PRE_COLOURS[code - 1].name) + ")");
+    for (const auto& rgb : sheet.userColours)
+        out.Feature("user_defined_colour_feature(" + Q(rgb[0]) + "," + Q(rgb[1]) + "," + Q(rgb[2]) + ")");
     for (int code : sheet.preLineTypes)
         out.Feature("pre_defined_font_feature(" + SfcString(PreLineTypes()[static_cast<size_t>(code - 1)].name) + ")");
     for (const UserLineType& t : sheet.userLineTypes)
         out.Feature("user_defined_font_feature(" + SfcString(t.name) + "," + Q(static_cast<int>(t.pattern.size())) +
                     "," + QList(t.pattern) + ")");
-    for (int code : sheet.preColours)
-        out.Feature("pre_defined_colour_feature(" + SfcString(PRE_COLOURS[code - 1].name) + ")");
-    for (const auto& rgb : sheet.userColours)
-        out.Feature("user_defined_colour_feature(" + Q(rgb[0]) + "," + Q(rgb[1]) + "," + Q(rgb[2]) + ")");
     for (int code : sheet.preWidths)
         out.Feature("width_feature(" + Q(PRE_WIDTHS[code - 1]) + ")");
     for (double w : sheet.userWidths)
         out.Feature("width_feature(" + Q(w) + ")");
     out.Feature("text_font_feature(" + SfcString(FONT_NAME) + ")");
+    for (const std::string& layer : sheet.layers)
+        out.Feature("layer_feature(" + SfcString(layer) + ",'1')");
 }
 
 std::string SfcTextArgs(const std::string& text, const CadPoint& at, double height, double width, double spacing,
                         double angle, int basePoint)
 {
-    return "'1'," + SfcString(text) + "," + Q(at.x) + "," + Q(at.y) + "," + Q(height) + "," + Q(width) + "," +
+    return "'1'," + SfcString(text, MAX_TEXT_BYTES) + "," + Q(at.x) + "," + Q(at.y) + "," + Q(height) + "," + Q(width) + "," +
            Q(spacing) + "," + Q(angle) + ",'0'," + Q(basePoint) + ",'1'";
+}
+
+// A composite curve takes as its members the features written since the
+// previous group feature, so the hatch outlines, each an invisible composite
+// curve that its fill refers to by number, come before every element.
+void SfcCompositeCurves(const Sheet& sheet, SfcOut& out)
+{
+    for (const SheetItem& item : sheet.items) {
+        if (const auto* hatch = std::get_if<SheetHatch>(&item.shape)) {
+            out.Feature("polyline_feature('0','0','0','0'," + Q(static_cast<int>(hatch->outline.size())) + "," +
+                        XList(hatch->outline, false) + "," + XList(hatch->outline, true) + ")");
+            out.Feature("composite_curve_org_feature(" + Q(item.style.colour) + "," + Q(item.style.type) + "," +
+                        Q(item.style.width) + ",'0')");
+        }
+    }
 }
 
 void SfcItems(const Sheet& sheet, SfcOut& out)
@@ -495,11 +553,6 @@ void SfcItems(const Sheet& sheet, SfcOut& out)
                         Q(static_cast<int>(line->points.size())) + "," + XList(line->points, false) + "," +
                         XList(line->points, true) + ")");
         } else if (const auto* hatch = std::get_if<SheetHatch>(&item.shape)) {
-            // The outline is a member of an invisible composite curve that the fill refers to by number.
-            out.Feature("polyline_feature('0','0','0','0'," + Q(static_cast<int>(hatch->outline.size())) + "," +
-                        XList(hatch->outline, false) + "," + XList(hatch->outline, true) + ")");
-            out.Feature("composite_curve_org_feature(" + Q(item.style.colour) + "," + Q(item.style.type) + "," +
-                        Q(item.style.width) + ",'0')");
             ++composites;
             if (hatch->pattern == 0) {
                 out.Feature("fill_area_style_colour_feature(" + Q(item.layer) + "," + Q(item.style.colour) + "," +
@@ -533,8 +586,8 @@ void SfcItems(const Sheet& sheet, SfcOut& out)
             for (size_t i = 0; i < 2; ++i) {
                 if (i < g.extensions.size()) {
                     const auto& e = g.extensions[i];
-                    args += ",'1'," + Q(e.a.x) + "," + Q(e.a.y) + "," + Q(e.a.x) + "," + Q(e.a.y) + "," + Q(e.b.x) +
-                            "," + Q(e.b.y);
+                    args += ",'1'," + Q(e.measured.x) + "," + Q(e.measured.y) + "," + Q(e.a.x) + "," + Q(e.a.y) +
+                            "," + Q(e.b.x) + "," + Q(e.b.y);
                 } else {
                     args += ",'0','0','0','0','0','0','0'";
                 }
@@ -854,6 +907,7 @@ bool WriteSfc(const CadDrawing& drawing, const std::string& fileName, std::strin
     SfcOut o;
     o.text = FileHeader(fileName, "feature_mode");
     SfcTables(sheet, o);
+    SfcCompositeCurves(sheet, o);
     SfcItems(sheet, o);
     o.Feature("drawing_sheet_feature(" + SfcString(Stem(fileName)) + "," + Q(sheet.sizeCode) + "," +
               Q(sheet.orientation) + "," + Q(sheet.size.x) + "," + Q(sheet.size.y) + ")");

@@ -10,8 +10,9 @@
 // elements are written (at most 256, names unique); elements without a layer
 // go to a layer "0". What SXF cannot hold is made to fit: repeated
 // neighbouring points are merged, numbers keep 6 decimals, a text keeps its
-// first 256 bytes, and in ".sfc" the characters that would end a string or
-// the comment ( \ ' and the pair */ ) are written as their full-width forms.
+// first 256 bytes, in ".sfc" the characters that would end a string or the
+// comment ( \ ' and the pair */ ) are written as their full-width forms, and
+// an element with a number beyond a double on the sheet is left out.
 
 #include <string>
 
@@ -19,7 +20,8 @@
 
 namespace cad {
 
-// False when the drawing needs more than 256 layers.
+// False when the drawing needs more than a sheet holds: 256 layers, or more
+// user-defined colours (240), line types (16) or widths (7).
 bool WriteSfc(const CadDrawing& drawing, const std::string& fileName, std::string& out);
 bool WriteP21(const CadDrawing& drawing, const std::string& fileName, std::string& out);
 

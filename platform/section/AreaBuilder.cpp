@@ -169,7 +169,6 @@ Geom BuildDomain(const Geos& geos, const std::vector<Point>& terrain, double bot
 
 struct Area {
     std::vector<Point> ring;
-    Point inside;    // a point in the area itself (not in its holes)
     Point centroid;  // breaks ties of the position
     int depth = 0;   // how many areas enclose this one
 };
@@ -240,11 +239,12 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
     if (!inDomain)
         return {};
     std::vector<Area> areas;
-    std::vector<Geom> shells;
+    std::vector<Geom> shells;   // per area: its outer ring as a polygon
+    std::vector<Geom> insides;  // and a point in the area itself (not in its holes)
     const int count = GEOSGetNumGeometries_r(h, polygons.get());
     for (int i = 0; i < count; ++i) {
         const GEOSGeometry* polygon = GEOSGetGeometryN_r(h, polygons.get(), i);
-        const Geom inside = geos.Own(GEOSPointOnSurface_r(h, polygon));
+        Geom inside = geos.Own(GEOSPointOnSurface_r(h, polygon));
         // Holes of the ground itself are closed rings too.
         if (!inside || GEOSPreparedContains_r(h, inDomain.get(), inside.get()) != 1)
             continue;
@@ -255,13 +255,13 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
         area.ring = NormalizeRing(geos.Points(exterior));
         if (area.ring.size() < 4)
             continue;
-        area.inside = PointOf(geos, inside);
         area.centroid = PointOf(geos, geos.Own(GEOSGetCentroid_r(h, polygon)));
         Geom shell = geos.Polygon(area.ring);
         if (!shell)
             continue;
         areas.push_back(std::move(area));
         shells.push_back(std::move(shell));
+        insides.push_back(std::move(inside));
     }
 
     // Areas do not overlap, so a point of one inside another's outer ring
@@ -270,13 +270,9 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
         const Geos::Prepared shell = geos.Prepare(shells[i]);
         if (!shell)
             continue;
-        for (size_t j = 0; j < areas.size(); ++j) {
-            if (j == i)
-                continue;
-            const Geom point = geos.Own(GEOSGeom_createPointFromXY_r(h, areas[j].inside.x, areas[j].inside.y));
-            if (point && GEOSPreparedContains_r(h, shell.get(), point.get()) == 1)
+        for (size_t j = 0; j < areas.size(); ++j)
+            if (j != i && GEOSPreparedContains_r(h, shell.get(), insides[j].get()) == 1)
                 ++areas[j].depth;
-        }
     }
     std::sort(areas.begin(), areas.end(), ComesBefore);
 

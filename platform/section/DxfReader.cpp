@@ -1,6 +1,7 @@
 #include "platform/section/DxfReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,9 @@
 namespace Section {
 
 namespace {
+
+// LINE ends this close meet; a LINE this short is none.
+constexpr double kJoin = 1e-6;
 
 std::string_view Trim(std::string_view s)
 {
@@ -319,7 +323,7 @@ bool Parser::ReadEntity(const Entity& entity)
         if (kinds == 0 || !filter_.lineChains || (common.paperSpace && !filter_.paperSpace))
             return true;
         const Segment segment{{v[0], v[1]}, {v[2], v[3]}, entity.order};
-        if (segment.a == segment.b)
+        if (std::hypot(segment.a.x - segment.b.x, segment.a.y - segment.b.y) <= kJoin)
             return true;
         for (int k = 0; k < kCadKindCount; ++k)
             if (kinds & (1u << k))
@@ -438,13 +442,32 @@ void Parser::AddShape(Kinds kinds, Shape shape, size_t order)
 
 // Joins segments where their ends meet, each chain grown from the earliest
 // segment not yet taken, first forwards, then backwards; at a branch the
-// earliest free segment goes on.
+// earliest free segment goes on. Ends meet when they lie within kJoin of the
+// first end of their cluster.
 class ChainBuilder {
 public:
-    explicit ChainBuilder(const std::vector<Point>& ends) : ends_(ends), used_(ends.size() / 2, false)
+    explicit ChainBuilder(const std::vector<Point>& ends) : used_(ends.size() / 2, false), cluster_(ends.size())
     {
-        for (size_t e = 0; e < ends.size(); ++e)
-            cells_[Key(ends[e])].ends.push_back(e);
+        // Grid cells as wide as the tolerance: an end's cluster lies in its cell or a neighbouring one.
+        std::unordered_map<CellKey, std::vector<size_t>, CellHash> firsts;
+        for (size_t e = 0; e < ends.size(); ++e) {
+            const CellKey key = Key(ends[e]);
+            size_t found = e;
+            for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    const auto cell = firsts.find({key.first + dx, key.second + dy});
+                    if (cell == firsts.end())
+                        continue;
+                    for (const size_t first : cell->second)
+                        if (first < found && std::hypot(ends[first].x - ends[e].x, ends[first].y - ends[e].y) <= kJoin)
+                            found = first;
+                }
+            }
+            if (found == e)
+                firsts[key].push_back(e);
+            cluster_[e] = found;
+            clusters_[found].ends.push_back(e);
+        }
     }
 
     // Ends e and e ^ 1 belong to segment e / 2; the chain lists end indices.
@@ -460,9 +483,10 @@ public:
         return chain;
     }
     bool IsUsed(size_t segment) const { return used_[segment]; }
+    bool Meet(size_t end, size_t other) const { return cluster_[end] == cluster_[other]; }
 
 private:
-    struct Cell {
+    struct Cluster {
         std::vector<size_t> ends;  // ascending, so the first free one is the earliest segment
         size_t next = 0;
     };
@@ -476,28 +500,32 @@ private:
 
     static CellKey Key(const Point& p)
     {
-        const auto cell = [](double v) { return static_cast<std::int64_t>(std::llround(std::clamp(v * 1e6, -9e18, 9e18))); };
+        const auto cell = [](double v) -> std::int64_t {
+            const double c = std::floor(v / kJoin);
+            // Beyond the grid only equal values meet, and their bits tell them apart.
+            return std::fabs(c) < 9e18 ? static_cast<std::int64_t>(c) : std::bit_cast<std::int64_t>(v);
+        };
         return {cell(p.x), cell(p.y)};
     }
 
     void Grow(std::vector<size_t>& chain)
     {
         for (;;) {
-            Cell& cell = cells_[Key(ends_[chain.back()])];
-            while (cell.next < cell.ends.size() && used_[cell.ends[cell.next] / 2])
-                ++cell.next;
-            if (cell.next == cell.ends.size())
+            Cluster& cluster = clusters_[cluster_[chain.back()]];
+            while (cluster.next < cluster.ends.size() && used_[cluster.ends[cluster.next] / 2])
+                ++cluster.next;
+            if (cluster.next == cluster.ends.size())
                 return;
-            const size_t end = cell.ends[cell.next];
+            const size_t end = cluster.ends[cluster.next];
             used_[end / 2] = true;
             chain.push_back(end);
             chain.push_back(end ^ 1);
         }
     }
 
-    const std::vector<Point>& ends_;
     std::vector<bool> used_;
-    std::unordered_map<CellKey, Cell, CellHash> cells_;
+    std::vector<size_t> cluster_;  // per end: the first end of its cluster
+    std::unordered_map<size_t, Cluster> clusters_;
 };
 
 DxfShapes Parser::TakeShapes()
@@ -521,9 +549,9 @@ DxfShapes Parser::TakeShapes()
             shape.Append(ends[chain[0]], 0, 0);
             for (size_t i = 1; i < chain.size(); i += 2)
                 shape.Append(ends[chain[i]], static_cast<std::int32_t>(i / 2), 1);
-            const Point& a = shape.points.front();
-            const Point& b = shape.points.back();
-            shape.closed = shape.points.size() > 3 && std::hypot(a.x - b.x, a.y - b.y) <= 1e-6;
+            shape.closed = shape.points.size() > 3 && chains.Meet(chain.front(), chain.back());
+            if (shape.closed)
+                shape.points.back() = shape.points.front();
             shapes_[k].emplace_back(segments[s].order, std::move(shape));
         }
         std::stable_sort(shapes_[k].begin(), shapes_[k].end(),

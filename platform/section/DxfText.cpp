@@ -86,7 +86,6 @@ void CDxfTextDecoder::SetVersion(std::string_view acadver)
     if (acadver.size() > 2 && (acadver[0] == 'A' || acadver[0] == 'a') && (acadver[1] == 'C' || acadver[1] == 'c'))
         std::from_chars(acadver.data() + 2, acadver.data() + acadver.size(), number);
     utf8_ = number >= 1021;
-    cache_.clear();
 }
 
 void CDxfTextDecoder::SetCodePage(std::string_view dwgcodepage)
@@ -98,21 +97,14 @@ void CDxfTextDecoder::SetCodePage(std::string_view dwgcodepage)
     const auto [end, ec] = std::from_chars(dwgcodepage.data() + i, dwgcodepage.data() + dwgcodepage.size(), number);
     if (ec == std::errc() && end == dwgcodepage.data() + dwgcodepage.size() && number > 0)
         codePage_ = number;
-    cache_.clear();
 }
 
 std::string CDxfTextDecoder::Decode(const std::string& raw) const
 {
     if (IsAscii(raw) && raw.find('\\') == std::string::npos)
         return raw;
-    const auto found = cache_.find(raw);
-    if (found != cache_.end())
-        return found->second;
     // Decoding comes first: a CP932 double byte may end in 0x5C, the backslash.
-    std::string text = ResolveDxfEscapes(utf8_ ? ToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
-    if (cache_.size() < 4096)
-        cache_.emplace(raw, text);
-    return text;
+    return ResolveDxfEscapes(utf8_ ? ToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
 }
 
 std::string ResolveDxfEscapes(const std::string& text)

@@ -5,7 +5,6 @@
 // point) and \M+nXXXX (a double byte of an East Asian code page, n = 1 for
 // CP932).
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,7 +22,6 @@ public:
 private:
     bool utf8_ = false;
     int codePage_ = 932;
-    mutable std::map<std::string, std::string, std::less<>> cache_;
 };
 
 // Replaces the \U+ and \M+ escapes of a UTF-8 string.

@@ -112,9 +112,9 @@ public:
     // Releases the shapes; settings stay until the next Init.
     void Exit();
 
+private:
     const Shape* GetShape(int kind, int index) const;
 
-private:
     std::array<std::vector<Shape>, kKindCount> shapes_;
     std::array<std::string, kCadKindCount> layers_;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;

@@ -1,12 +1,15 @@
 // The ".lmv" reader on arbitrary bytes: it must refuse or read, never crash,
-// and what it reads must save and read back the same.
+// and what it reads must save and read back the same. What it reads is any
+// drawing the control can hold, so it goes through the other writers too.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/cad/DxfWriter.h"
 #include "platform/cad/LmvFile.h"
+#include "platform/cad/SxfWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cad::CadDrawing again;
     if (!cad::ReadLmv(cad::WriteLmv(drawing), again) || !(again == drawing))
         std::abort();
+    std::string out = cad::WriteDxf(drawing);
+    cad::WriteSfc(drawing, "fuzz.sfc", out);
+    cad::WriteP21(drawing, "fuzz.p21", out);
     return 0;
 }

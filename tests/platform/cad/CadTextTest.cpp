@@ -2,6 +2,7 @@
 
 #include "platform/cad/CadDrawing.h"
 #include "platform/cad/CadText.h"
+#include "platform/section/DxfText.h"
 #include "tests/support/TableRow.h"
 
 namespace {
@@ -16,12 +17,16 @@ struct DxfTextRow : table::Row {
 
 class DxfText : public testing::TestWithParam<DxfTextRow> {};
 
+// Read back as the program's own DXF reader decodes an R2000 file in CP932.
 TEST_P(DxfText, EncodesAndDecodes)
 {
     const DxfTextRow& row = GetParam();
     EXPECT_EQ(Utf8ToDxfText(row.utf8, row.escapeTrail), row.dxf);
     if (std::string(row.utf8).find_first_of("\n\t") == std::string::npos) {
-        EXPECT_EQ(DxfTextToUtf8(row.dxf), row.utf8);
+        Section::CDxfTextDecoder decoder;
+        decoder.SetVersion("AC1015");
+        decoder.SetCodePage("ANSI_932");
+        EXPECT_EQ(decoder.Decode(row.dxf), row.utf8);
     }
 }
 

@@ -61,6 +61,24 @@ for e in doc.modelspace():
 json.dump(out, sys.stdout, ensure_ascii=False)
 )PY";
 
+// Runs one of the scripts above on a file; its output, or what python said.
+json RunScript(const TempFolder& folder, const char* source, const std::string& dxf)
+{
+    const std::string script = folder.File("check.py");
+    std::ofstream(script) << source;
+    const std::string command = std::string(VANTRELLA_DEBIAN_PYTHON) + " '" + script + "' '" + dxf + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    json read = json::parse(output, nullptr, false);
+    return read.is_discarded() ? json{{"python", output}} : read;
+}
+
 class DxfReadBack : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -71,20 +89,7 @@ protected:
         drawing_ = new cad::CadDrawing(control.Drawing());
         const std::string dxf = folder_->File("杭縦断図.dxf");
         saved_ = control.SaveFile(dxf);
-        const std::string script = folder_->File("read_back.py");
-        std::ofstream(script) << READ_BACK;
-        const std::string command = std::string(VANTRELLA_DEBIAN_PYTHON) + " '" + script + "' '" + dxf + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                output.append(buffer, n);
-            pclose(pipe);
-        }
-        read_ = new json(json::parse(output, nullptr, false));
-        if (read_->is_discarded())
-            *read_ = json{{"python", output}};
+        read_ = new json(RunScript(*folder_, READ_BACK, dxf));
     }
     static void TearDownTestSuite()
     {
@@ -262,24 +267,126 @@ TEST_F(DxfReadBack, DimensionsMeasureAndShowTheirText)
     EXPECT_EQ(dims[1]["block"], "*D2");
 }
 
-TEST(DxfWriter, EmptyDrawingIsStillAValidFile)
+// The audit, and what it does not look at: symbol names and handles as the
+// raw tags hold them.
+constexpr const char* AUDIT = R"PY(
+import json, sys
+from ezdxf import recover
+from ezdxf.lldxf.tagger import ascii_tags_loader
+
+doc, auditor = recover.readfile(sys.argv[1])
+with open(sys.argv[1], encoding="cp932", errors="replace") as f:
+    tags = list(ascii_tags_loader(f))
+names = {}
+handles = []
+for i, tag in enumerate(tags):
+    if tag.code in (5, 105) and tags[i - 1] != (9, "$HANDSEED"):
+        handles.append(int(tag.value, 16))
+    if tag.code == 0 and tag.value in ("LAYER", "LTYPE", "STYLE", "BLOCK_RECORD"):
+        for t in tags[i + 1:]:
+            if t.code == 2:
+                names.setdefault(tag.value, []).append(t.value.upper())
+                break
+            if t.code == 0:
+                break
+json.dump({
+    "errors": [str(e.message) for e in auditor.errors],
+    "fixes": [str(f.message) for f in auditor.fixes],
+    "duplicate_names": sorted(t + " " + n for t, ns in names.items() for n in set(ns) if ns.count(n) > 1),
+    "duplicate_handles": len(handles) - len(set(handles)),
+    "handles_below_seed": max(handles) < int(doc.header["$HANDSEED"], 16),
+    "not_numbers": sum(1 for t in tags if str(t.value).lower().lstrip("-") in ("inf", "nan")),
+    "entities": len(doc.modelspace()),
+}, sys.stdout, ensure_ascii=False)
+)PY";
+
+// What the drawing context may hand over beyond the sample: many pens and
+// layers (one named like AutoCAD's own), lines of no length, outlines that
+// enclose nothing, coordinates far from the origin, long texts with control
+// characters, every alignment, a dimension of no length and one without text.
+void RecordDemandingDrawing(CT_Lm4Gen7& c)
+{
+    c.SetPaper(1, 1, 10.0, 0.0, 0.0);
+    c.SetOrigin(1, 841 / 2.0, 594 / 2.0, 0.0, 0.0);
+    c.SetScale(1000);
+    c.SetTextRatio(0.83);
+    const std::vector<std::string> names = {"defpoints", "0", "a<b>c", "表ソ", "€ 😀", "", "  trailing  "};
+    for (short i = 0; i < 40; ++i) {
+        const double dashes[4] = {2.0 + i, 0.5, 0.0, 1.0};
+        c.AddPen("pen" + std::to_string(i), static_cast<short>(i % 5), 1, 0.05 * i, 0x10305u * static_cast<unsigned>(i),
+                 0, static_cast<short>(i % 5), dashes);
+        c.AddLayer(i, "g", i < static_cast<short>(names.size()) ? names[static_cast<size_t>(i)] : "D-層" + std::to_string(i));
+    }
+    const double far = 1e12;
+    std::string longText(300, 'x');
+    longText += "表ソ\\\t\n改行";
+    for (short i = 0; i < 40; ++i) {
+        c.SelectLayer(i);
+        c.SelectPen(i);
+        RecordPolyline(c, {{i, i}, {i, i}, {i, i}});
+        RecordPolyline(c, {{-far, far}, {far, -far}});
+        c.BeginHatch(static_cast<short>(i % 3), i, 0.5, 0);
+        for (int k = 0; k < 3; ++k)
+            c.AddPoint(1, 1);
+        c.EndElement();
+        c.AddText(i % 2 ? longText : "端" + std::to_string(i), far, i, 3.5, 3.5, 0, 0.1 * i, static_cast<short>(i % 32));
+        c.EndElement();
+        c.AddDimension(i, 0, i, 0, i, 0, i, 0, 2, 1, 66, 0.2, 0.2, 1.0, 0.0, 1.8);
+        c.SetDimensionText(1, 0, "\\P{表}", i % 2, 0.0, 0);
+        c.EndElement();
+    }
+    c.EndDrawing();
+}
+
+// Numbers near the largest double: what overflows on the way into the file
+// (a dimension across the whole range, a text far narrower than high) is
+// left out; the rest stays.
+void RecordOverflowingDrawing(CT_Lm4Gen7& c)
+{
+    const double far = 1.5e308;
+    RecordPolyline(c, {{0, 0}, {1, 1}});
+    RecordPolyline(c, {{-far, 0}, {far, 0}});
+    c.AddDimension(-far, 1, far, 1, -far, 0, far, 0, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
+    c.SetDimensionText(1, 0, "across", 1, 0.0, 0);
+    c.EndElement();
+    c.AddText("narrow", 0, 0, 1e-300, 1e10, 0, 0, 14);
+    c.EndElement();
+    c.AddText("turned", 0, 0, 3.5, 3.5, 0, 1e300, 14);
+    c.EndElement();
+}
+
+struct ValidityRow : table::Row {
+    void (*record)(CT_Lm4Gen7&);
+    int entities;
+};
+
+class DxfValidity : public testing::TestWithParam<ValidityRow> {};
+
+TEST_P(DxfValidity, OpensWithoutRepair)
 {
     TempFolder folder;
     CT_Lm4Gen7 control;
-    const std::string dxf = folder.File("empty.dxf");
+    GetParam().record(control);
+    const std::string dxf = folder.File("check.dxf");
     ASSERT_EQ(control.SaveFile(dxf), 1);
-    const std::string command = std::string(VANTRELLA_DEBIAN_PYTHON) +
-                                " -c \"import sys; from ezdxf import recover; d, a = recover.readfile(sys.argv[1]); "
-                                "print(len(a.errors), len(a.fixes))\" '" + dxf + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    EXPECT_EQ(output, "0 0\n");
+    const json read = RunScript(folder, AUDIT, dxf);
+    ASSERT_TRUE(read.contains("errors")) << read.dump();
+    EXPECT_EQ(read["errors"], json::array());
+    EXPECT_EQ(read["fixes"], json::array());
+    EXPECT_EQ(read["duplicate_names"], json::array());
+    EXPECT_EQ(read["duplicate_handles"], 0);
+    EXPECT_EQ(read["handles_below_seed"], true);
+    EXPECT_EQ(read["not_numbers"], 0);
+    EXPECT_EQ(read["entities"], GetParam().entities);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DxfValidity,
+    testing::Values(ValidityRow{"empty_drawing", [](CT_Lm4Gen7&) {}, 0},
+                    ValidityRow{"sample", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }, 15},
+                    ValidityRow{"demanding_drawing", RecordDemandingDrawing, 200},
+                    ValidityRow{"overflowing_numbers", RecordOverflowingDrawing, 3}),
+    table::RowName());
 
 struct WeightRow : table::Row {
     double mm;

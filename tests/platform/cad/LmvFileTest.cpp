@@ -39,6 +39,23 @@ TEST(LmvFile, ReadsBackWhatItWrote)
     EXPECT_EQ(second, text);
 }
 
+TEST(LmvFile, ElementsOfResetTablesReadBackWithoutLayerAndPen)
+{
+    TempFolder folder;
+    CT_Lm4Gen7 written;
+    RecordSampleDrawing(written, false);
+    written.ResetLayers();
+    const std::string path = folder.File("reset.lmv");
+    ASSERT_EQ(written.SaveFile(path), 1);
+    CT_Lm4Gen7 read;
+    ASSERT_EQ(read.LoadFile(path), 1);
+    ASSERT_EQ(read.Drawing().elements.size(), written.Drawing().elements.size());
+    for (const CadElement& e : read.Drawing().elements) {
+        EXPECT_EQ(e.layer, -1);
+        EXPECT_EQ(e.pen, -1);
+    }
+}
+
 struct BadRow : table::Row {
     const char* text;
 };

@@ -48,15 +48,15 @@ void Select(CT_Lm4Gen7& c, int row)
     c.SelectPen(static_cast<short>(row));
 }
 
-void Polyline(CT_Lm4Gen7& c, std::initializer_list<std::pair<double, double>> points)
+}  // namespace
+
+void RecordPolyline(CT_Lm4Gen7& c, std::initializer_list<std::pair<double, double>> points)
 {
     c.BeginPolyline();
     for (const auto& [x, y] : points)
         c.AddPoint(x, y);
     c.EndElement();
 }
-
-}  // namespace
 
 void RecordSampleDrawing(CT_Lm4Gen7& c, bool forDxf)
 {
@@ -83,21 +83,21 @@ void RecordSampleDrawing(CT_Lm4Gen7& c, bool forDxf)
     }
 
     Select(c, PEN_TERRAIN);
-    Polyline(c, {{0, 0}, {10, 2}, {20, 1.5}, {30, 3}});
+    RecordPolyline(c, {{0, 0}, {10, 2}, {20, 1.5}, {30, 3}});
     Select(c, PEN_SLIP);
-    Polyline(c, {{0, -5}, {15, -4}, {30, -2}});
+    RecordPolyline(c, {{0, -5}, {15, -4}, {30, -2}});
 
     Select(c, PEN_PILE);
-    Polyline(c, {{9.75, 0}, {10.25, 0}, {10.25, -8}, {9.75, -8}, {9.75, 0}});
+    RecordPolyline(c, {{9.75, 0}, {10.25, 0}, {10.25, -8}, {9.75, -8}, {9.75, 0}});
     Select(c, PEN_CENTRE);
-    Polyline(c, {{10, 2}, {10, -8}});
+    RecordPolyline(c, {{10, 2}, {10, -8}});
 
     Select(c, PEN_SCAFFOLD);
     c.BeginHatch(2, 2.0, 0.5, 0.0);
     for (const auto& [x, y] : {std::pair{5.0, 0.0}, {25.0, 0.0}, {25.0, 4.0}, {5.0, 4.0}})
         c.AddPoint(x, y);
     c.EndElement();
-    Polyline(c, {{5, 0}, {25, 0}, {25, 4}, {5, 4}});
+    RecordPolyline(c, {{5, 0}, {25, 0}, {25, 4}, {5, 4}});
 
     Select(c, PEN_TITLE);
     c.AddText("杭縦断図_ケース1", 15, 20, 10, 10, 0, 0, 14);
@@ -128,7 +128,7 @@ void RecordSampleDrawing(CT_Lm4Gen7& c, bool forDxf)
     c.EndElement();
 
     Select(c, PEN_FIGURE_FRAME);
-    Polyline(c, {{-30, -25}, {60, -25}, {60, 35}, {-30, 35}, {-30, -25}});
+    RecordPolyline(c, {{-30, -25}, {60, -25}, {60, 35}, {-30, 35}, {-30, -25}});
     c.EndDrawing();
     c.UpdateView();
     c.SetSaveFactor(1.0);

@@ -4,7 +4,13 @@
 // Japanese texts, a kanji whose CP932 form ends in a backslash byte and
 // characters that CP932 lacks.
 
+#include <initializer_list>
+#include <utility>
+
 class CT_Lm4Gen7;
+
+// One polyline through the points, on the selected layer and pen.
+void RecordPolyline(CT_Lm4Gen7& control, std::initializer_list<std::pair<double, double>> points);
 
 // `forDxf` sets the origin as the export does for DXF (the CAD origin),
 // otherwise at the sheet centre, as for SXF and LMV.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "model/TextUtil.h"
 #include "model/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/SxfWriter.h"
@@ -97,8 +99,11 @@ TEST_F(SfcReadBack, PensBecomePreDefinedOrUserDefinedStyles)
 
 TEST_F(SfcReadBack, PolylinesOnTheSheet)
 {
-    const auto lines = File().All("polyline_feature");
-    ASSERT_GE(lines.size(), 1u);
+    std::vector<const SfcFeature*> lines;
+    for (const SfcFeature* f : File().All("polyline_feature"))
+        if (f->args[0] != "0")  // not a hatch outline
+            lines.push_back(f);
+    ASSERT_GE(lines.size(), 2u);
     // Terrain: sheet = (cad - origin) x 4 mm + sheet centre; pen 0 black, continuous, 0.25 mm.
     const SfcFeature& terrain = *lines[0];
     EXPECT_EQ(LayerName(terrain), "D-BGD");
@@ -111,19 +116,53 @@ TEST_F(SfcReadBack, PolylinesOnTheSheet)
               (std::vector<std::string>{"2", "17", "5"}));
 }
 
+// A receiving CAD collects the elements it reads; a group feature takes
+// those collected since the previous one as its members, the sheet the rest.
+TEST_F(SfcReadBack, GroupsTakeOnlyTheirOwnMembers)
+{
+    const std::vector<std::string> tables = {"pre_defined_colour_feature", "user_defined_colour_feature",
+                                             "pre_defined_font_feature",   "user_defined_font_feature",
+                                             "width_feature",              "text_font_feature",
+                                             "layer_feature"};
+    std::vector<std::vector<const SfcFeature*>> composites;
+    std::vector<const SfcFeature*> collected;
+    size_t table = 0;
+    bool elements = false;
+    for (const SfcFeature& f : File().features) {
+        const auto kind = std::find(tables.begin(), tables.end(), f.name);
+        if (kind != tables.end()) {
+            EXPECT_FALSE(elements) << f.name << " among the elements";
+            EXPECT_GE(static_cast<size_t>(kind - tables.begin()), table) << f.name << " out of order";
+            table = static_cast<size_t>(kind - tables.begin());
+        } else if (f.name == "composite_curve_org_feature") {
+            composites.push_back(collected);
+            collected.clear();
+        } else if (f.name != "drawing_sheet_feature") {
+            elements = true;
+            collected.push_back(&f);
+        }
+    }
+    ASSERT_EQ(composites.size(), 1u);
+    ASSERT_EQ(composites[0].size(), 1u) << "only the hatch outline";
+    EXPECT_EQ(composites[0][0]->name, "polyline_feature");
+    EXPECT_EQ(composites[0][0]->args[0], "0");
+    EXPECT_EQ(collected.size(), 15u) << "every element is the sheet's";
+}
+
 TEST_F(SfcReadBack, HatchFillsAnInvisibleCompositeCurve)
 {
     const auto& f = File().features;
     auto hatch = std::find_if(f.begin(), f.end(), [](const SfcFeature& x) { return x.name == "fill_area_style_hatching_feature"; });
     ASSERT_NE(hatch, f.end());
-    ASSERT_GE(hatch - f.begin(), 2);
-    const SfcFeature& member = *(hatch - 2);
-    const SfcFeature& composite = *(hatch - 1);
+    auto composite = std::find_if(f.begin(), f.end(), [](const SfcFeature& x) { return x.name == "composite_curve_org_feature"; });
+    ASSERT_NE(composite, f.end());
+    ASSERT_GE(composite - f.begin(), 1);
+    const SfcFeature& member = *(composite - 1);
     EXPECT_EQ(member.name, "polyline_feature");
     EXPECT_EQ(member.args[0], "0");
     EXPECT_EQ(member.args[4], "5") << "closed outline";
-    EXPECT_EQ(composite.name, "composite_curve_org_feature");
-    EXPECT_EQ(composite.args[3], "0") << "the outline is drawn by its own polyline";
+    EXPECT_EQ(SfcList(member.args[5]), (std::vector<double>{380.5, 460.5, 460.5, 380.5, 380.5}));
+    EXPECT_EQ(composite->args[3], "0") << "the outline is drawn by its own polyline";
     EXPECT_EQ(LayerName(*hatch), "D-STR-STRn");
     ASSERT_EQ(hatch->args.size(), 7u);
     EXPECT_EQ(hatch->args[1], "2");
@@ -187,6 +226,13 @@ TEST_F(SfcReadBack, DimensionsWithTheirText)
               (std::vector<double>{397.5, 245, 397.5, 277}));
     EXPECT_EQ(dims[0]->args[34], "8.0");
     EXPECT_DOUBLE_EQ(SfcNumber(dims[0]->args[40]), 90);
+    // Extension lines: from the measured point, starting a gap of 0.2 mm off it.
+    EXPECT_EQ((std::vector<double>{SfcNumber(dims[0]->args[9]), SfcNumber(dims[0]->args[10]),
+                                   SfcNumber(dims[0]->args[11]), SfcNumber(dims[0]->args[13])}),
+              (std::vector<double>{399.5, 245, 399.3, 397.3}));
+    EXPECT_EQ((std::vector<double>{SfcNumber(dims[1]->args[16]), SfcNumber(dims[1]->args[17]),
+                                   SfcNumber(dims[1]->args[19])}),
+              (std::vector<double>{460.5, 283, 288.5}));
     EXPECT_EQ(dims[1]->args[34], "鋼管杭 d500 t10 12本");
     EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[37]), 3.5);
     EXPECT_DOUBLE_EQ(SfcNumber(dims[1]->args[26]), 2.0) << "arrow size";
@@ -296,18 +342,181 @@ TEST(SxfWriter, MoreThan256LayersCannotBeWritten)
     EXPECT_TRUE(cad::WriteSfc(cad::CadDrawing(), "empty.sfc", out)) << "an empty sheet is fine";
 }
 
-TEST(SxfWriter, StringsCannotEndTheirQuotesOrTheComment)
+enum class Table { Layers, Colours, LineTypes, Widths };
+
+struct TableLimitRow : table::Row {
+    Table table;
+    int entries;      // distinct ones the drawing needs
+    int lastCode;     // the code of the last, 0 when the sheet cannot hold them
+};
+
+class SxfTableLimits : public testing::TestWithParam<TableLimitRow> {};
+
+// One line per entry, each needing a new entry of the table under test and
+// none of the pre-defined ones.
+TEST_P(SxfTableLimits, CodesStayWithinTheTable)
+{
+    const TableLimitRow& row = GetParam();
+    CT_Lm4Gen7 control;
+    for (int i = 0; i < row.entries; ++i) {
+        const double dashes[2] = {row.table == Table::LineTypes ? 1 + 0.1 * i : 3.0, 1.0};
+        control.AddPen("p", 1, 1, row.table == Table::Widths ? 3 + 0.1 * i : 3.0,
+                       row.table == Table::Colours ? static_cast<COLORREF>(i + 1) : 0x010101, 0, 2, dashes);
+        control.AddLayer(static_cast<short>(i), "g", row.table == Table::Layers ? "L" + std::to_string(i) : "L");
+        control.SelectLayer(static_cast<short>(i));
+        control.SelectPen(static_cast<short>(i));
+        RecordPolyline(control, {{0, 0}, {1, i}});
+    }
+    std::string bytes;
+    ASSERT_EQ(cad::WriteSfc(control.Drawing(), "x.sfc", bytes), row.lastCode != 0);
+    if (row.lastCode == 0)
+        return;
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.error, "");
+    const auto lines = file.All("polyline_feature");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(row.entries));
+    const size_t arg = row.table == Table::Layers ? 0 : row.table == Table::Colours ? 1 : row.table == Table::LineTypes ? 2 : 3;
+    EXPECT_EQ(lines.back()->args[arg], std::to_string(row.lastCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SxfTableLimits,
+    testing::Values(TableLimitRow{"layers_fill_256_codes", Table::Layers, 256, 256},
+                    TableLimitRow{"layer_257_does_not_fit", Table::Layers, 257, 0},
+                    TableLimitRow{"user_colours_end_at_code_256", Table::Colours, 240, 256},
+                    TableLimitRow{"user_colour_241_does_not_fit", Table::Colours, 241, 0},
+                    TableLimitRow{"user_line_types_end_at_code_32", Table::LineTypes, 16, 32},
+                    TableLimitRow{"user_line_type_17_does_not_fit", Table::LineTypes, 17, 0},
+                    TableLimitRow{"user_widths_end_at_code_16", Table::Widths, 7, 16},
+                    TableLimitRow{"user_width_8_does_not_fit", Table::Widths, 8, 0}),
+    table::RowName());
+
+TEST(SxfWriter, PensWithOneOddDashPatternShareItsLineType)
 {
     CT_Lm4Gen7 control;
-    control.AddText("a'b\\c*/d", 0, 0, 1, 1, 0, 0, 0);
+    const double dashes[3] = {3, 1, 1};
+    for (short pen = 0; pen < 2; ++pen) {
+        control.AddPen("odd", 1, 1, 0.25, 0, 0, 3, dashes);
+        control.SelectPen(pen);
+        RecordPolyline(control, {{0, pen}, {1, pen}});
+    }
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.All("user_defined_font_feature").size(), 1u);
+    EXPECT_EQ(file.All("user_defined_font_feature")[0]->args,
+              (std::vector<std::string>{"odd", "4", "(3,1,1,0)"}));
+    for (const SfcFeature* line : file.All("polyline_feature"))
+        EXPECT_EQ(line->args[2], "17");
+}
+
+// At 1:1 a CAD unit is a thousand sheet millimetres: a point near the
+// largest double has no place on the sheet, and its element is left out
+// rather than written as "inf". Angles of any size turn into 0..360 degrees.
+TEST(SxfWriter, ElementsBeyondTheSheetsNumbersAreLeftOut)
+{
+    CT_Lm4Gen7 control;
+    control.SetScale(1);
+    const auto text = [&](const char* t, double y, double angle) {
+        control.AddText(t, 0, y, 1, 1, 0, angle, 0);
+        control.EndElement();
+    };
+    RecordPolyline(control, {{0, 0}, {1e307, 0}});
+    text("far", 1e307, 0);
+    control.AddDimension(0, 0, 1e307, 0, 0, -1, 1e307, -1, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
+    control.EndElement();
+    RecordPolyline(control, {{0, 0}, {1, 1}});
+    text("kept", 0, 1e308);
+    for (const char* name : {"x.sfc", "x.p21"}) {
+        std::string bytes;
+        ASSERT_TRUE(std::string(name) == "x.sfc" ? cad::WriteSfc(control.Drawing(), name, bytes)
+                                                 : cad::WriteP21(control.Drawing(), name, bytes));
+        EXPECT_EQ(bytes.find("inf"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find("nan"), std::string::npos) << name;
+    }
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.All("polyline_feature").size(), 1u);
+    EXPECT_EQ(SfcList(file.All("polyline_feature")[0]->args[5]), (std::vector<double>{0, 1000}));
+    EXPECT_TRUE(file.All("linear_dim_feature").empty());
+    ASSERT_EQ(file.All("text_string_feature").size(), 1u);
+    const double angle = SfcNumber(file.All("text_string_feature")[0]->args[9]);
+    EXPECT_GE(angle, 0);
+    EXPECT_LT(angle, 360);
+}
+
+// A line of no length, or a hatch whose outline closes on no area, has no
+// place on the sheet: its layer and pen do not enter the tables either.
+TEST(SxfWriter, TablesHoldOnlyWhatWrittenElementsUse)
+{
+    CT_Lm4Gen7 control;
+    control.AddPen("red", 0, 1, 0.5, 0x0000FF, 0, 0, nullptr);
+    control.AddPen("black", 0, 1, 0.25, 0x000000, 0, 0, nullptr);
+    control.AddLayer(0, "g", "collapsed");
+    control.AddLayer(1, "g", "kept");
+    control.SelectLayer(0);
+    control.SelectPen(0);
+    RecordPolyline(control, {{1, 1}, {1, 1}});
+    control.BeginHatch(0, 0, 0.5, 0);
+    for (int i = 0; i < 3; ++i)
+        control.AddPoint(2, 2);
+    control.EndElement();
+    control.SelectLayer(1);
+    control.SelectPen(1);
+    RecordPolyline(control, {{0, 0}, {1, 1}});
+    std::string bytes;
+    ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
+    const SfcFile file = ReadSfc(bytes);
+    ASSERT_EQ(file.All("layer_feature").size(), 1u);
+    EXPECT_EQ(file.All("layer_feature")[0]->args[0], "kept");
+    ASSERT_EQ(file.All("pre_defined_colour_feature").size(), 1u);
+    EXPECT_EQ(file.All("pre_defined_colour_feature")[0]->args[0], "black");
+    ASSERT_EQ(file.All("width_feature").size(), 1u);
+    EXPECT_EQ(file.All("width_feature")[0]->args[0], "0.25");
+    ASSERT_EQ(file.All("polyline_feature").size(), 1u);
+    EXPECT_EQ(file.All("polyline_feature")[0]->args[0], "1");
+}
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct SfcStringRow : table::Row {
+    std::string text;
+    std::string written;
+};
+
+class SfcStrings : public testing::TestWithParam<SfcStringRow> {};
+
+TEST_P(SfcStrings, StayInsideTheirQuotesAndTheLimit)
+{
+    CT_Lm4Gen7 control;
+    control.AddText(GetParam().text, 0, 0, 1, 1, 0, 0, 0);
     control.EndElement();
     std::string bytes;
     ASSERT_TRUE(cad::WriteSfc(control.Drawing(), "x.sfc", bytes));
     const SfcFile file = ReadSfc(bytes);
     ASSERT_EQ(file.error, "");
     ASSERT_EQ(file.All("text_string_feature").size(), 1u);
-    EXPECT_EQ(file.All("text_string_feature")[0]->args[3], "a’b＼c＊/d");
+    const std::string& written = file.All("text_string_feature")[0]->args[3];
+    EXPECT_EQ(written, GetParam().written);
+    EXPECT_LE(Utf8ToAnsi(written).size(), 256u);
     EXPECT_EQ(file.All("layer_feature")[0]->args[0], "0") << "elements without a layer";
 }
+
+// A quote, a backslash and the pair */ would end the string or the comment;
+// their full-width forms take two bytes, so the limit applies after them.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SfcStrings,
+    testing::Values(SfcStringRow{"quote_backslash_and_comment_end", "a'b\\c*/d", "a’b＼c＊/d"},
+                    SfcStringRow{"long_text_cut_after_quotes_widen", std::string(200, 'a') + std::string(100, '\''),
+                                 std::string(200, 'a') + Repeat("’", 28)}),
+    table::RowName());
 
 }  // namespace

@@ -334,4 +334,48 @@ INSTANTIATE_TEST_SUITE_P(Contents, DxfDamagedTest, testing::Values(
     DamagedCase{"SectionWithoutName", "0\nSECTION\n8\nENTITIES\n0\nEOF\n", 0}),
     table::RowName());
 
+// LINE entities on the boundary layer, in a file that declares UTF-8.
+std::string LineFile(const std::vector<std::array<double, 4>>& lines)
+{
+    std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const auto& l : lines) {
+        dxf += "0\nLINE\n8\n地層境界\n";
+        for (int i = 0; i < 4; ++i)
+            dxf += std::to_string(i % 2 == 0 ? 10 + i / 2 : 20 + i / 2) + "\n" + FormatShortest(l[static_cast<size_t>(i)]) + "\n";
+    }
+    return dxf + kEnd;
+}
+
+struct ChainCase : table::Row {
+    std::vector<std::array<double, 4>> lines;  // x1, y1, x2, y2
+    std::vector<size_t> sizes;                  // points of each shape
+    bool firstClosed;
+};
+
+class DxfChainTest : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(DxfChainTest, LinesMeetWithinAMicrometre)
+{
+    CPqrbIn library;
+    library.SetLayerName(kLayers);
+    ASSERT_EQ(library.ReadCadData(LineFile(GetParam().lines), kAppSwitches), 1);
+    ASSERT_EQ(library.GetShapeCount(1), static_cast<int>(GetParam().sizes.size()));
+    for (size_t i = 0; i < GetParam().sizes.size(); ++i)
+        EXPECT_EQ(library.GetPointCount(1, static_cast<int>(i)), static_cast<int>(GetParam().sizes[i])) << i;
+    std::int32_t closed = -1;
+    const Polyline first = ShapeOf(library, 1, 0, &closed);
+    EXPECT_EQ(closed, GetParam().firstClosed ? 1 : 0);
+    if (GetParam().firstClosed) {
+        EXPECT_EQ(first.front(), first.back());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DxfChainTest, testing::Values(
+    ChainCase{"EndsAcrossAGridLineMeet", {{0, 0, 1, 4.999999e-7}, {1, 5.000001e-7, 2, 0}}, {3}, false},
+    ChainCase{"EndsFartherApartDoNot", {{0, 0, 1, 0}, {1, 2e-6, 2, 0}}, {2, 2}, false},
+    ChainCase{"RingWithNoiseClosesExactly",
+              {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 3e-7, -4e-7}}, {5}, true},
+    ChainCase{"LineShorterThanTheToleranceIsNone", {{0, 0, 1, 0}, {1, 0, 1 + 5e-7, 0}, {1, 0, 2, 0}}, {3}, false}),
+    table::RowName());
+
 }  // namespace
