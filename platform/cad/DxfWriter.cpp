@@ -286,8 +286,10 @@ private:
         static constexpr const char* kindNames[] = {"CONTINUOUS", "DASHED", "DOTTED", "DASHDOT", "DASHDOTDOT"};
         for (const CadPen& pen : d_.pens) {
             DxfPen out;
-            out.colourIndex = DxfColourIndex(pen.colour);
-            out.trueColour = ToRgb(pen.colour);
+            // Black is the drawing's foreground: colour 7, which CAD programs
+            // show white on their dark model space; a true black would vanish.
+            out.colourIndex = pen.colour == 0 ? 7 : DxfColourIndex(pen.colour);
+            out.trueColour = pen.colour == 0 ? -1 : ToRgb(pen.colour);
             out.lineWeight = DxfLineWeight(pen.widthMm);
             if (!pen.dashes.empty()) {
                 DxfLineType type;

@@ -150,7 +150,7 @@ TEST_P(DxfLayers, CarryTheirFirstPen)
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, DxfLayers,
-    testing::Values(LayerRow{"black_terrain_shows_as_index_7", "D-BGD", 7, 0x000000, "Continuous", 25},
+    testing::Values(LayerRow{"black_terrain_is_the_foreground_colour_without_true_colour", "D-BGD", 7, -1, "Continuous", 25},
                     LayerRow{"red_pipe_swaps_colorref_to_rgb", "D-STR", 1, 0xFF0000, "Continuous", 50},
                     LayerRow{"centre_line_is_dash_dot", "D-BMK", 8, 0x808080, "DASHDOT", 13},
                     LayerRow{"yellow_frame_is_thick", "D-TTL", 2, 0xFFFF00, "Continuous", 140},
