@@ -85,6 +85,7 @@ public:
         if (cd_ != reinterpret_cast<iconv_t>(-1))
             iconv_close(cd_);
     }
+    bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -199,6 +200,17 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::string CodePageToUtf8(const std::string& bytes, int codePage)
+{
+    if (codePage != 932) {
+        const std::string name = codePage == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(codePage);
+        Converter converter("UTF-8", name.c_str());
+        if (converter.Valid())
+            return converter.Run(bytes, [](const unsigned char*, size_t) { return size_t{1}; });
+    }
+    return AnsiToUtf8(bytes);
 }
 
 std::string ColorToHex(COLORREF colour)

@@ -24,6 +24,10 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 // Characters the target lacks (or bytes that do not decode) become "?".
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& cp932);
+// Text in a Windows code page (932, 1252, 936 ..., CP_UTF8) to UTF-8, bytes
+// that do not decode as "?"; a code page iconv does not know is read as CP932.
+inline constexpr int CP_UTF8 = 65001;
+std::string CodePageToUtf8(const std::string& bytes, int codePage);
 
 // One character of UTF-8 text at `i`, which moves past it; a byte that starts
 // no valid sequence gives U+FFFD and moves one byte.

@@ -1,7 +1,5 @@
 #include "platform/section/DxfText.h"
 
-#include <iconv.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -11,40 +9,6 @@
 namespace Section {
 
 namespace {
-
-// The library stands apart from the program's model, so it converts with
-// iconv itself. A byte that does not decode becomes "?".
-std::string ToUtf8(const std::string& raw, const std::string& charset)
-{
-    iconv_t cd = iconv_open("UTF-8", charset.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return raw;
-    std::string out;
-    char* in = const_cast<char*>(raw.data());
-    size_t inLeft = raw.size();
-    while (inLeft > 0) {
-        char chunk[256];
-        char* dst = chunk;
-        size_t room = sizeof chunk;
-        const bool failed = iconv(cd, &in, &inLeft, &dst, &room) == static_cast<size_t>(-1) && errno != E2BIG;
-        out.append(chunk, static_cast<size_t>(dst - chunk));
-        if (failed) {
-            out += '?';
-            ++in;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
-std::string DecodeCodePage(const std::string& raw, int codePage)
-{
-    return ToUtf8(raw, "CP" + std::to_string(codePage));
-}
 
 bool IsAscii(const std::string& text)
 {
@@ -104,7 +68,7 @@ std::string CDxfTextDecoder::Decode(const std::string& raw) const
     if (IsAscii(raw) && raw.find('\\') == std::string::npos)
         return raw;
     // Decoding comes first: a CP932 double byte may end in 0x5C, the backslash.
-    return ResolveDxfEscapes(utf8_ ? ToUtf8(raw, "UTF-8") : DecodeCodePage(raw, codePage_));
+    return ResolveDxfEscapes(CodePageToUtf8(raw, utf8_ ? CP_UTF8 : codePage_));
 }
 
 std::string ResolveDxfEscapes(const std::string& text)
@@ -129,7 +93,7 @@ std::string ResolveDxfEscapes(const std::string& text)
             if (value >> 8)
                 bytes += static_cast<char>(value >> 8);
             bytes += static_cast<char>(value & 0xFF);
-            out += DecodeCodePage(bytes, EscapeCodePage(text[i + 3]));
+            out += CodePageToUtf8(bytes, EscapeCodePage(text[i + 3]));
             i += 8;
         } else {
             out += text[i++];

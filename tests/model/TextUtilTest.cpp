@@ -109,6 +109,15 @@ TEST(TextUtil, Cp932ReplacesWhatItCannotHold)
     EXPECT_EQ(AnsiToUtf8(""), "");
 }
 
+TEST(TextUtil, OtherCodePages)
+{
+    EXPECT_EQ(CodePageToUtf8("caf\xE9", 1252), "caf\u00E9");
+    EXPECT_EQ(CodePageToUtf8("\x96\xBC", 932), "名");
+    EXPECT_EQ(CodePageToUtf8("\x96\xBC", 99999), "名");  // unknown: read as CP932
+    EXPECT_EQ(CodePageToUtf8("a\xFF" "b", CP_UTF8), "a?b");
+    EXPECT_EQ(CodePageToUtf8("名", CP_UTF8), "名");
+}
+
 TEST(TextUtil, NumbersIgnoreProcessLocale)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
