@@ -5,6 +5,7 @@
 
 #include "model/Case.h"
 #include "model/CaseListServices.h"
+#include "tests/support/SlopeSection.h"
 
 using Dataset::CCase;
 using Dataset::CPile;
@@ -56,14 +57,7 @@ protected:
     void SetUp() override
     {
         c = services.NewCaseDocument();
-        c->lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30.1}, {40, 20.1}};
-        c->lines[Dataset::LINE_SLIP].points = {{0, 22.1}, {40, 12.1}};
-        c->lines[Dataset::LINE_EMBEDMENT].points = {{0, 20.1}, {40, 10.1}};
-        Dataset::CPolygon upper, lower;
-        upper.points = {{0, 30.1}, {40, 20.1}, {40, 15.85}, {0, 25.85}, {0, 30.1}};
-        lower.points = {{0, 25.85}, {40, 15.85}, {40, 0}, {0, 0}, {0, 25.85}};
-        lower.roundAdjust = true;
-        c->strata = {upper, lower};
+        SetSlopeSection(*c);
 
         Dataset::CPlacement& placement = c->placement;
         placement.AddRange();

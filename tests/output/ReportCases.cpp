@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SlopeSection.h"
+
 namespace reportcases {
 
 Dataset::CCase& GeneratedThreePiles(CCaseListServices& services)
 {
     Dataset::CCase& c = *services.NewCaseDocument();
-    c.lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30.1}, {40, 20.1}};
-    c.lines[Dataset::LINE_SLIP].points = {{0, 22.1}, {40, 12.1}};
-    c.lines[Dataset::LINE_EMBEDMENT].points = {{0, 20.1}, {40, 10.1}};
-    Dataset::CPolygon upper, lower;
-    upper.points = {{0, 30.1}, {40, 20.1}, {40, 15.85}, {0, 25.85}, {0, 30.1}};
-    upper.name = "崖錐";
-    lower.points = {{0, 25.85}, {40, 15.85}, {40, 0}, {0, 0}, {0, 25.85}};
-    lower.name = "岩盤";
-    lower.roundAdjust = true;
-    c.strata = {upper, lower};
+    SetSlopeSection(c);
 
     c.placement.AddRange();
     Dataset::CPlaceRange& r = c.placement.placements[0];

@@ -1,0 +1,20 @@
+#pragma once
+// The small slope several tests compute by hand: planned terrain from (0, 30.1)
+// to (40, 20.1), the slip line 8 m and the embedment line 10 m below it, and two
+// strata split 4.25 m under the terrain; the lower one absorbs the rounding.
+
+#include "model/Case.h"
+
+inline void SetSlopeSection(Dataset::CCase& c)
+{
+    c.lines[Dataset::LINE_PLANNED_TERRAIN].points = {{0, 30.1}, {40, 20.1}};
+    c.lines[Dataset::LINE_SLIP].points = {{0, 22.1}, {40, 12.1}};
+    c.lines[Dataset::LINE_EMBEDMENT].points = {{0, 20.1}, {40, 10.1}};
+    Dataset::CPolygon upper, lower;
+    upper.points = {{0, 30.1}, {40, 20.1}, {40, 15.85}, {0, 25.85}, {0, 30.1}};
+    upper.name = "崖錐";
+    lower.points = {{0, 25.85}, {40, 15.85}, {40, 0}, {0, 0}, {0, 25.85}};
+    lower.name = "岩盤";
+    lower.roundAdjust = true;
+    c.strata = {upper, lower};
+}
