@@ -98,6 +98,17 @@ public:
     // the entity that holds it.
     bool overflow = false;
 
+    // The group code line, then the value's shortest text on a line of its own.
+    template <class T, class... Base>
+    void Number(int code, T value, Base... base)
+    {
+        Code(code);
+        char digits[32];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base...);
+        (void)ec;
+        text.append(digits, end);
+        text += '\n';
+    }
     void Code(int code)
     {
         char digits[8];
@@ -115,40 +126,24 @@ public:
         text.append(value);
         text += '\n';
     }
-    void Int(int code, long long value)
-    {
-        Code(code);
-        char digits[24];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-        (void)ec;
-        text.append(digits, end);
-        text += '\n';
-    }
+    void Int(int code, long long value) { Number(code, value); }
     void Real(int code, double value)
     {
-        Code(code);
         if (!std::isfinite(value)) {
             overflow = true;
             value = 0;
         }
         if (value == 0)
             value = 0;  // no "-0"
-        char digits[32];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-        (void)ec;
-        text.append(digits, end);
-        text += '\n';
+        Number(code, value);
     }
     void Handle(int code, unsigned handle)
     {
-        Code(code);
-        char digits[16];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, handle, 16);
-        (void)ec;
-        for (char* p = digits; p != end; ++p)
-            *p = static_cast<char>(*p >= 'a' ? *p - 'a' + 'A' : *p);
-        text.append(digits, end);
-        text += '\n';
+        const size_t start = text.size();  // the code line holds digits only
+        Number(code, handle, 16);
+        for (size_t i = start; i < text.size(); ++i)
+            if (text[i] >= 'a' && text[i] <= 'f')
+                text[i] = static_cast<char>(text[i] - 'a' + 'A');
     }
     void Point(int code, const CadPoint& p)
     {
