@@ -9,7 +9,7 @@
 
 #include <clocale>
 
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "platform/section/T_PqrbIn.h"
 
 void SetUpApplication(QApplication& app)

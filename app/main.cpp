@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "app/AppStartup.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 
 int main(int argc, char* argv[])
 {

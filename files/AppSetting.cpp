@@ -1,7 +1,7 @@
 #include "files/AppSetting.h"
 
 #include "files/JsonFile.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 
 using nlohmann::json;
 

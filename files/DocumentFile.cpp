@@ -7,7 +7,7 @@
 #include "files/CaseJson.h"
 #include "files/JsonFile.h"
 #include "model/Services.h"
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 using nlohmann::json;
 

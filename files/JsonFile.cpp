@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 
 using nlohmann::json;
 

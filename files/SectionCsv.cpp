@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "model/Case.h"
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 
 namespace Dataset {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/Services.h"
 
 namespace Dataset {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "model/Geometry.h"
-#include "model/Runtime.h"
+#include "util/Geometry.h"
+#include "util/Runtime.h"
 
 namespace Dataset {
 

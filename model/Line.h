@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "model/TextUtil.h"
-#include "model/Vertex.h"
+#include "util/TextUtil.h"
+#include "util/Vertex.h"
 
 class CDrawContext;
 

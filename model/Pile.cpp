@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/PipeMaterial.h"
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 
 namespace Dataset {
 

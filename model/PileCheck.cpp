@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 
 namespace Dataset {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/Line.h"
 
 namespace Dataset {

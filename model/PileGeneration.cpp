@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/PlaceRange.h"
 #include "model/Services.h"
 

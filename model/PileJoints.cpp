@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/Services.h"
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 
 namespace Dataset {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 Dataset::CPipeMaterial g_CurrentPipeMaterial;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "model/Services.h"
 
 namespace Dataset {

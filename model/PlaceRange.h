@@ -8,7 +8,7 @@
 
 #include "model/PipeMaterial.h"
 #include "model/Pile.h"
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 
 namespace Dataset {
 

@@ -1,8 +1,8 @@
 #include "model/QuantityRows.h"
 
 #include "model/Case.h"
-#include "model/TextUtil.h"
-#include "model/Vertex.h"
+#include "util/TextUtil.h"
+#include "util/Vertex.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 
 namespace Dataset {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/Case.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "model/Services.h"
 #include "platform/xlsx/CXlsxReport.h"
 

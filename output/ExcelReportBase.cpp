@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "model/Geometry.h"
-#include "model/Runtime.h"
-#include "model/TextUtil.h"
+#include "util/Geometry.h"
+#include "util/Runtime.h"
+#include "util/TextUtil.h"
 #include "platform/xlsx/CXlsxReport.h"
 #include "platform/xlsx/XlsxRange.h"
 

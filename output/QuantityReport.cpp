@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/Case.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "model/Services.h"
 #include "platform/xlsx/CXlsxReport.h"
 

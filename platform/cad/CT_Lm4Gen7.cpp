@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "platform/cad/DxfWriter.h"
 #include "platform/cad/LmvFile.h"
 #include "platform/cad/SxfWriter.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 #include "platform/cad/CadDrawing.h"
 
 class CT_Lm4Gen7 {

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 namespace cad {
 

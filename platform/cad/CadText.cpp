@@ -1,6 +1,6 @@
 #include "platform/cad/CadText.h"
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 namespace cad {
 

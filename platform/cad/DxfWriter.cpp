@@ -6,7 +6,7 @@
 #include <map>
 #include <string_view>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 #include "platform/cad/CadText.h"
 
 namespace cad {

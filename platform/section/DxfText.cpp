@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 namespace Section {
 

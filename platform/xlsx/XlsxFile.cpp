@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 
 namespace xlsx {
 

@@ -6,7 +6,7 @@
 
 namespace xlsx {
 
-// WriteWholeFile, or with `proveOnly` ProveWritable (model/WholeFile.h); a
+// WriteWholeFile, or with `proveOnly` ProveWritable (util/WholeFile.h); a
 // target that LibreOffice holds open (its lock file lies beside it) fails too.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, bool proveOnly, std::string& error);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "platform/xlsx/XlsxFile.h"
 #include "platform/xlsx/XlsxXml.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 #include "platform/xlsx/XlsxXml.h"
 
 namespace xlsx {

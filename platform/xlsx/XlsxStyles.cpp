@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 #include "platform/xlsx/XlsxXml.h"
 
 namespace xlsx {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/AppSetting.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "files/AppSetting.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/support/TableRow.h"
 
 #include "model/Line.h"
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 
 using Dataset::CLine;
 using Dataset::CPolygon;

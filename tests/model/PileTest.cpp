@@ -2,7 +2,7 @@
 
 #include "model/PipeMaterial.h"
 #include "model/Pile.h"
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 #include "tests/support/TableRow.h"
 
 using Dataset::CPile;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "model/Case.h"
-#include "model/Geometry.h"
-#include "model/Runtime.h"
+#include "util/Geometry.h"
+#include "util/Runtime.h"
 
 using Dataset::CCase;
 using Dataset::CLine;

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 #include "output/ExcelReportBase.h"
 #include "tests/support/TableRow.h"
 #include "tests/support/TempFolder.h"

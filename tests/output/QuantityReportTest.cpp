@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Runtime.h"
-#include "model/TextUtil.h"
+#include "util/Runtime.h"
+#include "util/TextUtil.h"
 #include "output/ExcelReportBase.h"
 #include "output/QuantityReport.h"
 #include "platform/xlsx/XlsxBook.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 #include "platform/xlsx/CXlsxReport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/LmvFile.h"
 #include "tests/platform/cad/SampleDrawing.h"

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "tests/platform/cad/SampleDrawing.h"
 #include "tests/support/TempFolder.h"

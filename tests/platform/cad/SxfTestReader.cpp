@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 #include "platform/cad/CadText.h"
 
 namespace sxf_test {

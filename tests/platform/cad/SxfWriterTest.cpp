@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "model/TextUtil.h"
-#include "model/WholeFile.h"
+#include "util/TextUtil.h"
+#include "util/WholeFile.h"
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/SxfWriter.h"
 #include "tests/platform/cad/SampleDrawing.h"

@@ -10,7 +10,7 @@
 
 #include "tests/support/TableRow.h"
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 #include "platform/section/PqrbIn.h"
 
 using Section::CadSwitches;

@@ -5,7 +5,7 @@
 #include <climits>
 #include <clocale>
 
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 namespace {
 

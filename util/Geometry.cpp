@@ -1,4 +1,4 @@
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

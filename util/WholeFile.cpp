@@ -1,4 +1,4 @@
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // Pure numeric helpers of the section model: point tests, segment crossing,
 // rounding to a step, angle and unit conversions.
 
-#include "model/Vertex.h"
+#include "util/Vertex.h"
 
 bool IsSamePoint(const Dataset::CVertex& a, const Dataset::CVertex& b);
 double PointDistance(const Dataset::CVertex& a, const Dataset::CVertex& b);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/Geometry.h"
+#include "util/Geometry.h"
 
 using Dataset::CVertex;
 

@@ -1,4 +1,4 @@
-#include "model/Runtime.h"
+#include "util/Runtime.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "model/TextUtil.h"
+#include "util/TextUtil.h"
 
 #include <iconv.h>
 

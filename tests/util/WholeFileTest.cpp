@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/WholeFile.h"
+#include "util/WholeFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
