@@ -29,11 +29,12 @@ struct RuleRefusal {
     std::string message;
 };
 
-// The refusals of 更新, in the order they are shown: a missing planned terrain
-// is reported and the checks go on, then the first failing rule of the selected
-// range. The dialog shows every message (warning, OK only, captioned with the
-// application title) and focuses the last refusal's control; with none it
-// regenerates. Call it after the fields are stored into the selected range;
+// The refusals of 更新 and of OK, in the order they are shown: a missing
+// planned terrain is reported and the checks go on, then the first failing
+// rule of the selected range. The dialog shows every message (warning, OK
+// only, captioned with the application title), focuses the last refusal's
+// control and stays open; with none it asks its questions and regenerates.
+// Call it after the fields are stored into the selected range;
 // `enteredAvoid1` is the neighbour-joint clearance as typed, before the range
 // caps it at half the standard length.
 class PlacementCheck {
