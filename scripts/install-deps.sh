@@ -13,7 +13,7 @@ packages=(
   # what the program shows and the tests look at
   fonts-ipafont-gothic xvfb xauth
   # independent checkers, run with Debian's own python3
-  python3 python3-ezdxf python3-openpyxl libreoffice-calc-nogui
+  python3 python3-ezdxf python3-openpyxl libreoffice-calc-nogui poppler-utils
 )
 
 missing=()

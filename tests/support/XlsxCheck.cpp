@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 
-#include <sys/wait.h>
-
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace xlsxcheck {
@@ -15,29 +13,8 @@ namespace xlsxcheck {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs a shell command; its standard output, or nothing when it failed.
-bool Run(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using shell::Quote;
+using shell::Run;
 
 Csv ParseCsv(const std::string& text)
 {

@@ -1,0 +1,36 @@
+#pragma once
+// The independent checkers are other programs; tests run them through the
+// shell and read what they print.
+
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace shell {
+
+// One word for the shell, whatever the text holds.
+inline std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs a shell command; false when it could not run or did not exit with 0.
+inline bool Run(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace shell
