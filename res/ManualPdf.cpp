@@ -32,6 +32,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -69,28 +70,28 @@ std::vector<Block> Parse(const QString& source)
         if (line.isEmpty())
             continue;
         Block b{Kind::Paragraph, line, {}, i + 1};
-        auto rest = [&](int n) { return line.mid(n).trimmed(); };
+        auto take = [&](Kind kind, qsizetype prefix) {
+            b.kind = kind;
+            b.text = line.mid(prefix).trimmed();
+        };
+        const qsizetype dot = line.indexOf(QLatin1String(". "));
+        const bool numbered = dot > 0 && std::all_of(line.begin(), line.begin() + dot, [](QChar c) { return c.isDigit(); });
         if (line.startsWith(QLatin1String("### "))) {
-            b = {Kind::Section, rest(4), {}, i + 1};
+            take(Kind::Section, 4);
         } else if (line.startsWith(QLatin1String("## "))) {
-            b = {Kind::Chapter, rest(3), {}, i + 1};
+            take(Kind::Chapter, 3);
         } else if (line.startsWith(QLatin1String("# "))) {
-            b = {Kind::Title, rest(2), {}, i + 1};
+            take(Kind::Title, 2);
         } else if (line.startsWith(QLatin1String("- "))) {
-            b = {Kind::Bullet, rest(2), {}, i + 1};
+            take(Kind::Bullet, 2);
+        } else if (numbered) {
+            take(Kind::Step, dot + 2);
         } else if (line == QLatin1String("[contents]")) {
-            b = {Kind::Contents, {}, {}, i + 1};
-        } else if (line.startsWith(QLatin1Char('|')) && line.endsWith(QLatin1Char('|')) && line.size() > 1) {
+            take(Kind::Contents, line.size());
+        } else if (line.size() > 1 && line.startsWith(QLatin1Char('|')) && line.endsWith(QLatin1Char('|'))) {
             b.kind = Kind::Row;
             for (const QString& cell : line.mid(1, line.size() - 2).split(QLatin1Char('|')))
                 b.cells << cell.trimmed();
-        } else {
-            const int dot = line.indexOf(QLatin1String(". "));
-            bool number = dot > 0;
-            for (int k = 0; k < dot; ++k)
-                number = number && line[k].isDigit();
-            if (number)
-                b = {Kind::Step, rest(dot + 2), {}, i + 1};
         }
         blocks.push_back(b);
     }
@@ -143,7 +144,7 @@ struct Built {
     std::map<int, int> leadingHeading;   // a heading right below another: the first of them
 };
 
-// Points in the layout's units: the document is laid out on the PDF device.
+// Fills the document from the blocks, with what the last layout pass learned.
 class Builder {
 public:
     explicit Builder(QTextDocument& doc) : doc_(doc) {}
@@ -158,8 +159,7 @@ public:
         QTextTable* table = nullptr;
         int pendingHeading = 0;
         bool first = true;
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            const Block& b = blocks[i];
+        for (const Block& b : blocks) {
             if (b.kind != Kind::Step)
                 steps = nullptr;
             if (b.kind != Kind::Bullet)
@@ -175,10 +175,10 @@ public:
             }
             QTextBlockFormat format;
             switch (b.kind) {
-            case Kind::Title: format = Spaced(0, 10, 120); format.setAlignment(Qt::AlignLeft); break;
+            case Kind::Title: format = Spaced(0, 10, 120); break;
             case Kind::Chapter: format = Spaced(16, 6, 120); break;
             case Kind::Section: format = Spaced(10, 3, 120); break;
-            case Kind::Step: format = Spaced(1, 1); break;
+            case Kind::Step:
             case Kind::Bullet: format = Spaced(1, 1); break;
             case Kind::Paragraph: format = Spaced(2, 3); break;
             case Kind::Row:
