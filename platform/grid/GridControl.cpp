@@ -474,7 +474,8 @@ GridPasteResult GridControl::PasteText(const QString& text)
 bool GridControl::ApproveMove(int newRow, int newCol)
 {
     CommitOpenEditor();
-    if (blocked_)
+    // Without an active cell there is no cell to leave (the grid's first focus).
+    if (blocked_ || !currentIndex().isValid())
         return true;
     bool cancel = false;
     emit leaveCell(ActiveCol(), ActiveRow(), newCol + 1, newRow + 1, &cancel);

@@ -145,8 +145,8 @@ signals:
     void textChanged(int col, int row);
     // Row 0 for a column header, column 0 for a row header.
     void cellClicked(int col, int row);
-    // Before the active cell moves; the typed text is already in the cell.
-    // Setting *cancel refuses the move.
+    // Before the user moves the active cell (not when there is none); the
+    // typed text is already in the cell. Setting *cancel refuses the move.
     void leaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     // Kind 1 for the mouse, 0 for the keyboard's menu key; x and y in the
     // grid's coordinates; -1 for a column or row outside the cells.

@@ -126,6 +126,44 @@ TEST_F(GridEventsTest, KeyboardMoveAskedFirstAndRefusable)
     EXPECT_EQ(Only("leave"), Lines({"leave 1,2 to 1,3", "leave 1,3 to 1,4 refused", "leave 1,3 to 2,3"}));
 }
 
+TEST_F(GridEventsTest, HandlerMayMakeTheNewCellActiveItself)
+{
+    // As the scaffold dialog does, reading the active row afterwards.
+    int seenRow = 0;
+    QObject::connect(&grid, &GridControl::leaveCell, [&](int, int, int nc, int nr, bool*) {
+        grid.SetActiveCell(nc, nr);
+        seenRow = grid.ActiveRow();
+    });
+    grid.SetActiveCell(2, 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(seenRow, 3);
+    ClickCell(1, 5);
+    EXPECT_EQ(seenRow, 5);
+    EXPECT_EQ(grid.ActiveCol(), 1);
+    EXPECT_EQ(grid.ActiveRow(), 5);
+}
+
+TEST_F(GridEventsTest, MoveFromNoActiveCellAsksNothing)
+{
+    refuseRowsAfter = 0;
+    grid.SetActiveCell(0, 0);
+    ClickCell(2, 3);
+    EXPECT_EQ(grid.ActiveRow(), 3);
+    EXPECT_TRUE(Only("leave").empty());
+}
+
+TEST_F(GridEventsTest, TabInTheEditorCommitsAndAsksToMoveRight)
+{
+    grid.SetActiveCell(1, 2);
+    TypeIntoActiveCell("5");
+    QTest::keyClick(OpenLineEditor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Text(1, 2), "5");
+    EXPECT_EQ(grid.ActiveCol(), 2);
+    EXPECT_EQ(Only("leave"), Lines({"leave 1,2 to 2,2"}));
+    EXPECT_EQ(log.front(), "text 1,2");
+}
+
 TEST_F(GridEventsTest, ClickMoveRefusedKeepsCellAndBlock)
 {
     refuseRowsAfter = 3;
