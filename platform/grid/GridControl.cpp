@@ -77,6 +77,18 @@ GridControl::GridControl(QWidget* parent)
 
 GridControl::~GridControl() = default;
 
+void GridControl::BlockEvents()
+{
+    if (blocked_++ == 0)
+        signalsWereBlocked_ = blockSignals(true);
+}
+
+void GridControl::UnblockEvents()
+{
+    if (blocked_ > 0 && --blocked_ == 0)
+        blockSignals(signalsWereBlocked_);
+}
+
 // ---- size and headers
 
 int GridControl::MaxCols() const { return model_->columnCount(); }
@@ -338,6 +350,8 @@ int GridControl::ActiveRow() const
 
 void GridControl::SetActiveCell(int col, int row)
 {
+    if (col > MaxCols() || row > MaxRows())
+        return;
     Internal guard(*this);
     inputSweep_ = sweep_ = Sweep::Cells;
     if (IsCell(col, row))

@@ -13,35 +13,38 @@
 //
 // What the dialogs use (CAD export, strata, placement, range settings, joint
 // adjustment, final check, terrain input, plan coordinates, scaffold):
-//   SetMaxCols, SetColWidth, header texts    every grid, at set-up
+//   SetMaxCols, SetColWidth, header texts,
+//   SetHeaderBackColor                       every grid, at set-up
+//   SetLockBackColor                         range settings, final check, plan
+//                                            coordinates, scaffold, CAD
 //   SetMaxRows / MaxRows                     every grid
-//   Text / SetText                           every grid (headers too)
-//   SetCellType                              check: CAD, strata, range, joints;
-//                                            button: final check; combo: scaffold
-//   SetLock / IsLocked                       CAD (all on), scaffold, placement
-//   SetBackColor / SetForeColor              strata, joints, final check
+//   Text / SetText                           every grid, through the cell functions
+//   SetCellType                              check box: CAD, strata, range settings,
+//                                            joints; button: final check; combo: scaffold
+//   SetLock / IsLocked                       CAD (all on), scaffold (last row)
+//   SetBackColor / SetForeColor              strata, joints / final check
 //   SetBlockBackColor                        CAD
-//   SetHeaderBackColor, SetLockBackColor     every grid, at set-up
 //   SetComboItem, ClearComboItems,
 //   ComboIndex / SetComboIndex,
 //   SetComboVisibleItems                     scaffold
-//   IsEditing                                terrain (Delete), the dialogs' Enter rule
-//   ActiveCol / ActiveRow, SetActiveCell     strata, placement, joints, final
-//                                            check, terrain, scaffold
+//   IsEditing                                terrain (Delete), every edit dialog's Enter
+//   ActiveCol / ActiveRow                    placement, terrain, scaffold
+//   SetActiveCell                            strata, placement, joints, final check
+//                                            (0, 0), terrain, scaffold
 //   SelectedBlock                            terrain (delete rows)
 //   TopRow / SetTopRow                       terrain (insert row)
 //   ClearBlock                               strata, terrain
 //   CopyBlock / PasteBlock                   terrain
 //   BlockEvents / UnblockEvents              strata, range settings, joints
 // Signals and their users:
-//   buttonClicked     CAD, strata, range settings, joints, final check
-//   textChanged       strata, scaffold
-//   cellClicked       CAD (header row 0), strata (colour column)
-//   leaveCell         terrain, plan coordinates, final check, scaffold
-//   rightClicked      strata, terrain
+//   buttonClicked          CAD, strata, range settings, joints, final check
+//   textChanged            strata, scaffold
+//   cellClicked            CAD (header row 0), strata (colour column)
+//   leaveCell              terrain, plan coordinates, final check, scaffold
+//   rightClicked           strata, terrain
 //   blockSelectionChanged  final check
-//   comboChosen       scaffold
-//   keyDown           terrain
+//   comboChosen            scaffold
+//   keyDown                terrain
 
 #include <QPointer>
 #include <QStringList>
@@ -114,7 +117,8 @@ public:
     // 0 when no cell is active.
     int ActiveCol() const;
     int ActiveRow() const;
-    // (0, 0), or any header or outside address, leaves no cell active.
+    // (0, 0) or any header address leaves no cell active; an address past
+    // the last row or column is ignored.
     void SetActiveCell(int col, int row);
     // Rows are -1 when whole columns are selected, columns -1 for whole rows;
     // without a block, the active cell.
@@ -132,8 +136,9 @@ public:
     // Ctrl+C and Ctrl+V copy and paste by themselves unless switched off.
     void SetAutoClipboard(bool on) { autoClipboard_ = on; }
 
-    void BlockEvents() { ++blocked_; }
-    void UnblockEvents() { blocked_ = std::max(blocked_ - 1, 0); }
+    // Qt's own signals of the view are blocked with ours.
+    void BlockEvents();
+    void UnblockEvents();
     bool EventsBlocked() const { return blocked_ > 0; }
 
     using QTableView::edit;
@@ -193,6 +198,7 @@ private:
     GridModel* model_;
     GridDelegate* delegate_;
     int blocked_ = 0;
+    bool signalsWereBlocked_ = false;
     int internal_ = 0;
     bool autoClipboard_ = true;
     Sweep sweep_ = Sweep::Cells;       // how the block now selected was made

@@ -236,8 +236,11 @@ TEST_F(GridFixture, ActiveCellAndNoActiveCell)
     EXPECT_EQ(grid.ActiveCol(), 0);
     EXPECT_EQ(grid.ActiveRow(), 0);
     EXPECT_EQ(grid.SelectedBlock(), (GridBlock{0, 0, 0, 0}));
-    grid.SetActiveCell(1, 99);
-    EXPECT_EQ(grid.ActiveRow(), 0) << "a cell past the grid leaves none active";
+    grid.SetActiveCell(2, 6);
+    grid.SetActiveCell(1, 7);
+    EXPECT_EQ(grid.ActiveRow(), 6) << "a cell past the grid moves nothing";
+    grid.SetActiveCell(4, 1);
+    EXPECT_EQ(grid.ActiveCol(), 2);
 }
 
 TEST_F(GridFixture, WholeColumnBlockReportsRowsMinusOne)

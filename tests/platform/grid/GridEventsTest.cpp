@@ -397,6 +397,8 @@ TEST_F(GridEventsTest, BlockedEventsStayQuietButTheGridWorks)
 {
     refuseRowsAfter = 2;
     grid.SetCellType(3, -1, GridCellType::Check);
+    int qtClicks = 0;
+    QObject::connect(&grid, &QAbstractItemView::clicked, [&] { ++qtClicks; });
     {
         GridEventBlocker quiet(grid);
         ClickCell(3, 5);
@@ -406,6 +408,7 @@ TEST_F(GridEventsTest, BlockedEventsStayQuietButTheGridWorks)
     }
     EXPECT_FALSE(grid.EventsBlocked());
     EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(qtClicks, 0) << "Qt's own signals are blocked too";
     ClickCell(3, 1);
     EXPECT_FALSE(Only("button").empty()) << "events come back after the fill";
 }
