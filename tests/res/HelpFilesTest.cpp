@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialogs/HelpLinks.h"
-#include "tests/support/ShellCommand.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TableRow.h"
 #include "tests/support/TempFolder.h"
 #include "util/TextUtil.h"
@@ -25,7 +25,7 @@ std::string Poppler(const std::string& tool, const std::string& arguments)
     // pdftotext writes to a file unless told "-".
     const std::string to = tool == "pdftotext" ? " -" : "";
     std::string output;
-    if (!shell::Run(tool + " " + arguments + " " + shell::Quote(GetManualPath()) + to + " 2>&1", output))
+    if (!shellrun::Run(tool + " " + arguments + " " + shellrun::Quote(GetManualPath()) + to + " 2>&1", output))
         ADD_FAILURE() << tool << " (poppler-utils) could not read the manual: " << output;
     return output;
 }

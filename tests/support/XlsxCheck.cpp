@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
-#include "tests/support/ShellCommand.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace xlsxcheck {
@@ -13,8 +14,9 @@ namespace xlsxcheck {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::Quote;
-using shell::Run;
+
+using shellrun::Quote;
+using shellrun::Run;
 
 Csv ParseCsv(const std::string& text)
 {

@@ -1,15 +1,15 @@
 #pragma once
-// The independent checkers are other programs; tests run them through the
-// shell and read what they print.
+// Running the independent checkers of the tests (Debian's python3, LibreOffice)
+// as shell commands.
 
 #include <cstdio>
 #include <string>
 
 #include <sys/wait.h>
 
-namespace shell {
+namespace shellrun {
 
-// One word for the shell, whatever the text holds.
+// One shell word, whatever the text holds.
 inline std::string Quote(const std::string& s)
 {
     std::string q = "'";
@@ -19,6 +19,7 @@ inline std::string Quote(const std::string& s)
 }
 
 // Runs a shell command; false when it could not run or did not exit with 0.
+// `output` gets its standard output either way.
 inline bool Run(const std::string& command, std::string& output)
 {
     output.clear();
@@ -33,4 +34,4 @@ inline bool Run(const std::string& command, std::string& output)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace shell
+}  // namespace shellrun
