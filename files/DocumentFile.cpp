@@ -1,6 +1,7 @@
 #include "files/DocumentFile.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "files/AppSetting.h"
@@ -14,6 +15,8 @@ using nlohmann::json;
 namespace {
 
 const std::string NOT_OPENED = "データファイルを開けません。";
+const char* const DAMAGED = "データファイルが壊れているため開けません。";
+const char* const TOO_LARGE = "データファイルが大きすぎるため開けません。";
 
 std::string NotOurFile() { return std::string("このファイルは ") + PROGRAM_DISPLAY_NAME + " のデータファイルではありません。"; }
 
@@ -142,15 +145,28 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
     const std::string previousPath = services.GetCurrentPath();
     const bool previousModified = services.IsProjectModified();
     CaseSink sink(mode, cases);
+    // Once the file is known to be ours, a refusal is the file's fault and
+    // says so; before, the pre-check has told the user already.
+    bool ours = false;
+    const auto fail = [&](const char* refusal) {
+        sink.Undo();
+        if (mode == READ_OPEN) {
+            services.SetCurrentPath(previousPath);
+            services.SetProjectModified(previousModified);
+        }
+        message = ours && refusal ? refusal : "";
+        return false;
+    };
     try {
-        const int version = VersionClass(root);
-        const json* type = Optional(root, "filetype");
-        if (!type)
+        const json* type = root.is_object() ? Optional(root, "filetype") : nullptr;
+        if (!type || !type->is_string())
             return false;
-        if (Text(*type) != DOCUMENT_FILE_TYPE) {
+        if (type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
             message = std::string("このファイルは「") + PROGRAM_DISPLAY_NAME + "」のものではありません。";
             return false;
         }
+        ours = true;
+        const int version = VersionClass(root);
         if (version > 0) {
             message = "このファイルでは対応できません。";
             return false;
@@ -171,22 +187,18 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
         for (const json& object : stored) {
             Dataset::CCase* c = sink.Add();
             if (!c)
-                throw std::runtime_error("no case document");
+                return fail(nullptr);  // not the file's fault
             CaseFromJson(object, version < 0, *c);
             c->site = site;
             c->place = place;
             sink.Opened(*c);
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        return fail(TOO_LARGE);
     } catch (const std::exception&) {
         // A damaged file leaves nothing half-read behind.
-        sink.Undo();
-        if (mode == READ_OPEN) {
-            services.SetCurrentPath(previousPath);
-            services.SetProjectModified(previousModified);
-        }
-        message.clear();
-        return false;
+        return fail(DAMAGED);
     }
 }
 

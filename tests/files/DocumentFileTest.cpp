@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "files/AppSetting.h"
 #include "files/DocumentFile.h"
 #include "tests/files/ProjectFixture.h"
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
@@ -192,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PointArrayTest, testing::Values(
 
 // ---- reading stored texts
 
+const char* const DAMAGED = "データファイルが壊れているため開けません。";
+
 // A file around one stored case; `version` "" leaves the version out.
 std::string FileWith(const std::string& caseObject, const std::string& version = "0")
 {
@@ -231,7 +235,7 @@ TEST_P(ReadTest, ListMode)
     ASSERT_EQ(ReadDataFile(file, READ_LIST, message, cases), GetParam().ok);
     if (!GetParam().ok) {
         EXPECT_TRUE(cases.empty()) << "a failed read keeps no records";
-        EXPECT_EQ(message, "");
+        EXPECT_EQ(message, DAMAGED) << "the case-copy dialog shows why";
         return;
     }
     ASSERT_EQ(cases.size(), 1u);
@@ -484,6 +488,7 @@ struct RefusalCase : table::Row {
     bool checked;      // CheckDataFile passes
     const char* checkMessage;
     const char* readMessage;  // message of a refused read
+    size_t memory = 0;        // the largest allocation that succeeds; 0: any
 };
 
 class RefusalTest : public DocumentFileTest, public testing::WithParamInterface<RefusalCase> {};
@@ -493,6 +498,9 @@ TEST_P(RefusalTest, PreCheckAndReader)
     const RefusalCase& c = GetParam();
     if (c.text != "<none>")
         TempFolder::Write(file, c.text);
+    std::optional<ScopedAllocationLimit> limit;
+    if (c.memory)
+        limit.emplace(c.memory);
     EXPECT_EQ(CheckDataFile(file), c.checked);
     if (c.checked) {
         EXPECT_TRUE(services.messages.empty());
@@ -504,6 +512,7 @@ TEST_P(RefusalTest, PreCheckAndReader)
     services.messages.clear();
 
     EXPECT_FALSE(OpenDataFile(file));
+    limit.reset();
     if (*c.readMessage) {
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].text, c.readMessage);
@@ -532,10 +541,19 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusalTest, testing::Values(
     RefusalCase{"OtherFileType", R"({"filetype":"OTHER"})", false, NOT_OURS, "このファイルは「Drevmark」のものではありません。"},
     RefusalCase{"LaterVersion", FileWith(CaseWith(), "1"), true, "", "このファイルでは対応できません。"},
     RefusalCase{"MuchLaterVersion", FileWith(CaseWith(), "1e300"), true, "", "このファイルでは対応できません。"},
-    RefusalCase{"VersionNotANumber", FileWith(CaseWith(), "\"0\""), true, "", ""},
-    RefusalCase{"CaseArrayNotAnArray", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","casearray":{}})", true, "", ""},
-    RefusalCase{"SiteNotText", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":1,"casearray":[]})", true, "", ""},
-    RefusalCase{"DamagedSecondCase", FileWith(CaseWith() + R"(,{"casename":"d"})"), true, "", ""}),
+    RefusalCase{"VersionNotANumber", FileWith(CaseWith(), "\"0\""), true, "", DAMAGED},
+    RefusalCase{"CaseArrayNotAnArray", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","casearray":{}})", true, "", DAMAGED},
+    RefusalCase{"SiteNotText", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":1,"casearray":[]})", true, "", DAMAGED},
+    RefusalCase{"DamagedSecondCase", FileWith(CaseWith() + R"(,{"casename":"d"})"), true, "", DAMAGED},
+    RefusalCase{"IntegerBeyondIntIsShownAsDamaged",
+                FileWith(CaseWith(R"("placements":[)" + Range(R"("headnumber":2147483648)") + R"(],"placeselect":0)")),
+                true, "", DAMAGED},
+    RefusalCase{"NulByteBeforeMoreText", FileWith(CaseWith()) + std::string(1, '\0') + R"(,"casearray":[])", false,
+                NOT_OPENED, ""},
+    RefusalCase{"NulByteAtTheEnd", FileWith(CaseWith()) + std::string(1, '\0'), false, NOT_OPENED, ""},
+    RefusalCase{"TextTooLongForMemory",
+                R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":")" + std::string(20 << 20, 'a') + "\"}", false,
+                NOT_OPENED, "", 30 << 20}),
     table::RowName());
 
 // ---- failures leave nothing half-done
