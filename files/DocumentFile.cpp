@@ -30,16 +30,16 @@ int VersionClass(const json& root)
     return version > 0 ? 1 : version < 0 ? -1 : 0;
 }
 
-int IndexOf(const std::vector<Dataset::CCase*>& list, const Dataset::CCase* c)
-{
-    const auto it = std::find(list.begin(), list.end(), c);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-// Where the read cases go; a failed read takes back what it made.
+// Where the read cases go; a failed read takes back what it made. A new case
+// document comes after the open ones (documents keep the order they were
+// made in), so its index is known without asking for the list.
 class CaseSink {
 public:
-    CaseSink(int mode, std::vector<Dataset::CCase>& list) : mode_(mode), list_(list), listSize_(list.size()) {}
+    CaseSink(int mode, std::vector<Dataset::CCase>& list)
+        : mode_(mode), list_(list), listSize_(list.size()),
+          firstDocument_(mode == READ_OPEN ? Services().GetCaseCount() : 0)
+    {
+    }
 
     void Reserve(size_t n)
     {
@@ -53,16 +53,16 @@ public:
             return &list_.emplace_back();
         Dataset::CCase* c = Services().NewCaseDocument();
         if (c)
-            documents_.push_back(c);
+            ++documents_;
         return c;
     }
 
-    // The document's window follows its case.
+    // The document's window follows its case: the case last added.
     void Opened(const Dataset::CCase& c)
     {
         if (mode_ != READ_OPEN)
             return;
-        const int n = IndexOf(Services().GetCaseList(), &c);
+        const int n = static_cast<int>(firstDocument_ + documents_ - 1);
         Services().SetCaseTitle(n, c.caseName);
         Services().SetCaseWorldRange(n, c.rangeMin, c.rangeMax);
     }
@@ -70,19 +70,17 @@ public:
     void Undo()
     {
         list_.resize(listSize_);
-        for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {
-            const int n = IndexOf(Services().GetCaseList(), *it);
-            if (n >= 0)
-                Services().RemoveCase(n);
-        }
-        documents_.clear();
+        // The last first, so that the others keep their index.
+        for (; documents_ > 0; --documents_)
+            Services().RemoveCase(static_cast<int>(firstDocument_ + documents_ - 1));
     }
 
 private:
     int mode_;
     std::vector<Dataset::CCase>& list_;
     size_t listSize_;
-    std::vector<Dataset::CCase*> documents_;
+    size_t firstDocument_;
+    size_t documents_ = 0;
 };
 
 }  // namespace

@@ -721,6 +721,28 @@ TEST(DocumentFileOpen, ViewsTakeTheStoredRange)
     EXPECT_EQ(services.ranges, (std::vector<std::pair<int, double>>{{0, 3}, {1, 30}}));
 }
 
+// A read beside open cases addresses only the documents it made.
+TEST(DocumentFileOpen, CasesAlreadyOpenKeepTheirWindows)
+{
+    RangeServices services;
+    services.NewCaseDocument()->caseName = "mine";
+    services.SetCaseTitle(0, "mine");
+    TempFolder folder;
+    const std::string file = folder.File("more.vnt");
+    TempFolder::Write(file, FileWith(CaseWith() + R"(,{"casename":"d","sitearea":[0,1,2,30]})"));
+    std::string message;
+    std::vector<CCase> none;
+    ASSERT_TRUE(ReadDataFile(file, READ_OPEN, message, none));
+    EXPECT_EQ(services.ranges, (std::vector<std::pair<int, double>>{{1, 3}, {2, 30}}));
+    EXPECT_EQ(services.GetCaseTitle(0), "mine");
+    EXPECT_EQ(services.GetCaseTitle(2), "d");
+
+    TempFolder::Write(file, FileWith(CaseWith() + R"(,{"casename":"broken"})"));
+    EXPECT_FALSE(ReadDataFile(file, READ_OPEN, message, none));
+    ASSERT_EQ(services.GetCaseList().size(), 3u) << "only the cases of the failed read are closed";
+    EXPECT_EQ(services.GetCaseTitle(0), "mine");
+}
+
 // ---- a project the program saved opens again
 
 TEST_F(DocumentFileTest, ImportedSectionSavesAndReopens)
