@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <unordered_map>
 
 #include "platform/section/DxfText.h"
@@ -491,10 +492,20 @@ private:
         size_t next = 0;
     };
     using CellKey = std::pair<std::int64_t, std::int64_t>;
+    // Every bit of both coordinates reaches the bucket: with a plain sum such
+    // as x * 31 + y, the cells along a line of slope -31 would share one.
     struct CellHash {
+        static std::uint64_t Mix(std::uint64_t z)
+        {
+            z += 0x9E3779B97F4A7C15u;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+            return z ^ (z >> 31);
+        }
         size_t operator()(const CellKey& k) const
         {
-            return std::hash<std::int64_t>()(k.first) * 31 + std::hash<std::int64_t>()(k.second);
+            return static_cast<size_t>(
+                Mix(Mix(static_cast<std::uint64_t>(k.first)) ^ static_cast<std::uint64_t>(k.second)));
         }
     };
 
@@ -570,10 +581,14 @@ std::optional<DxfShapes> ReadDxfShapes(std::string_view content, const DxfFilter
 {
     if (content.substr(0, 18) == "AutoCAD Binary DXF")
         return std::nullopt;
-    Parser parser(filter);
-    if (!parser.Run(content))
-        return std::nullopt;
-    return parser.TakeShapes();
+    try {
+        Parser parser(filter);
+        if (!parser.Run(content))
+            return std::nullopt;
+        return parser.TakeShapes();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a drawing too large for memory is refused like a damaged one
+    }
 }
 
 }  // namespace Section
