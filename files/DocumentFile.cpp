@@ -7,7 +7,9 @@
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
 #include "files/JsonFile.h"
+#include "files/JsonWriter.h"
 #include "model/Services.h"
+#include "util/WholeFile.h"
 #include "util/TextUtil.h"
 
 using nlohmann::json;
@@ -90,17 +92,26 @@ bool SaveDataFile(const std::string& path)
     if (path.empty())
         return false;
     const std::vector<Dataset::CCase*> cases = Services().GetCaseList();
-    json root;
-    root["fileversion"] = DOCUMENT_FILE_VERSION;
-    root["filetype"] = DOCUMENT_FILE_TYPE;
+    // Written straight from the cases, as the JSON library would dump them.
+    JsonWriter w;
+    w.BeginObject();
     if (!cases.empty()) {
-        root["site"] = cases.front()->site;
-        root["place"] = cases.front()->place;
-        json& list = root["casearray"];
+        w.Key("casearray").BeginArray();
         for (const Dataset::CCase* c : cases)
-            list.push_back(CaseToJson(*c));
+            WriteCaseJson(w, *c);
+        w.EndArray();
     }
-    if (!WriteJsonFile(path, root))
+    w.Key("filetype").Text(DOCUMENT_FILE_TYPE);
+    w.Key("fileversion").Integer(DOCUMENT_FILE_VERSION);
+    if (!cases.empty()) {
+        w.Key("place").Text(cases.front()->place);
+        w.Key("site").Text(cases.front()->site);
+    }
+    w.EndObject();
+    if (w.Failed())
+        return false;
+    w.Output() += "\r\n";
+    if (!WriteWholeFile(path, w.Output()))
         return false;
 
     for (Dataset::CCase* c : cases)

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "files/AppSetting.h"
@@ -138,6 +140,21 @@ TEST_F(DocumentFileTest, FullProjectRoundTripsAndSavesToTheSameBytes)
     const std::vector<CCase> listed = List(file);
     ASSERT_EQ(listed.size(), saved.size());
     ExpectSameStoredCase(saved[0], listed[0]);
+}
+
+// Written without the library's tree, the file is still what the library
+// writes for it: sorted keys, its numbers, its escapes.
+TEST_F(DocumentFileTest, FileIsTheLibrarysDumpOfItsOwnValue)
+{
+    OpenFullProject(services);
+    CCase& c = *services.GetCaseList()[0];
+    c.remarks = "引用 \"a\\b\" 改行\r\n タブ\t 制御\x01\x7f 😀";
+    c.lines[0].points.emplace_back(-0.0, 1e-7);
+    c.lines[0].points.back().label = "/";
+    c.scaffolds.scaffold_extension_left = std::nan("");
+    const std::string bytes = SaveBytes();
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(bytes).dump() + "\r\n", bytes);
 }
 
 // ---- point arrays of a line
@@ -489,6 +506,7 @@ struct RefusalCase : table::Row {
     const char* checkMessage;
     const char* readMessage;  // message of a refused read
     size_t memory = 0;        // the largest allocation that succeeds; 0: any
+    std::function<std::string()> large = {};  // makes the file when the row runs
 };
 
 class RefusalTest : public DocumentFileTest, public testing::WithParamInterface<RefusalCase> {};
@@ -497,7 +515,7 @@ TEST_P(RefusalTest, PreCheckAndReader)
 {
     const RefusalCase& c = GetParam();
     if (c.text != "<none>")
-        TempFolder::Write(file, c.text);
+        TempFolder::Write(file, c.large ? c.large() : c.text);
     std::optional<ScopedAllocationLimit> limit;
     if (c.memory)
         limit.emplace(c.memory);
@@ -551,9 +569,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusalTest, testing::Values(
     RefusalCase{"NulByteBeforeMoreText", FileWith(CaseWith()) + std::string(1, '\0') + R"(,"casearray":[])", false,
                 NOT_OPENED, ""},
     RefusalCase{"NulByteAtTheEnd", FileWith(CaseWith()) + std::string(1, '\0'), false, NOT_OPENED, ""},
-    RefusalCase{"TextTooLongForMemory",
-                R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":")" + std::string(20 << 20, 'a') + "\"}", false,
-                NOT_OPENED, "", 30 << 20}),
+    RefusalCase{"TextTooLongForMemory", "", false, NOT_OPENED, "", 30 << 20, [] {
+        return R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":")" + std::string(20 << 20, 'a') + "\"}";
+    }}),
     table::RowName());
 
 // ---- failures leave nothing half-done

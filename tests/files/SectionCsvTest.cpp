@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "model/Case.h"
@@ -120,12 +121,13 @@ TEST_F(SectionCsvTest, HeaderBytesAreCp932)
 }
 
 struct ImportCase : table::Row {
-    std::string text;  // UTF-8; written as CP932
+    std::string text;  // UTF-8; written as CP932 (or made by `large` when the row runs)
     bool ok;
     std::vector<std::vector<std::pair<double, double>>> lines;  // points of lines 0, 1, 4 ...
     std::vector<const char*> labels = {};  // labels of the terrain points
     bool told = false;   // the user is told why the file is refused
     size_t memory = 0;   // the largest allocation that succeeds; 0: any
+    std::function<std::string()> large = {};
 };
 
 class SectionCsvImportTest : public SectionCsvTest, public testing::WithParamInterface<ImportCase> {};
@@ -133,7 +135,7 @@ class SectionCsvImportTest : public SectionCsvTest, public testing::WithParamInt
 TEST_P(SectionCsvImportTest, Imports)
 {
     const CCase before = c;
-    TempFolder::Write(file, Utf8ToAnsi(GetParam().text));
+    TempFolder::Write(file, Utf8ToAnsi(GetParam().large ? GetParam().large() : GetParam().text));
     std::optional<ScopedAllocationLimit> limit;
     if (GetParam().memory)
         limit.emplace(GetParam().memory);
@@ -177,8 +179,8 @@ std::string Repeat(const std::string& piece, size_t n)
 {
     std::string text;
     text.reserve(piece.size() * n);
-    for (size_t i = 0; i < n; ++i)
-        text += piece;
+    while (text.size() < piece.size() * n)
+        text += text.empty() ? piece : text.substr(0, std::min(text.size(), piece.size() * n - text.size()));
     return text;
 }
 
@@ -215,12 +217,12 @@ INSTANTIATE_TEST_SUITE_P(Files, SectionCsvImportTest, testing::Values(
     ImportCase{"AnyMixOfLineEnds", "距離,地形標高\r\n0,1\n\r2,3\r4,5", true, {L{{0, 1}, {2, 3}, {4, 5}}, L{}, L{}}},
     ImportCase{"AsManyStratumColumnsAsASectionHolds", StrataHeader(1000), true, {}},
     ImportCase{"MoreStratumColumnsThanASectionHoldsIsRefused", StrataHeader(1001), false, {}, {}, true},
-    ImportCase{"RowFarLongerThanTheHeaderIsReadOnlyAsFarAsTheHeader",
-               "距離,地形標高\n0,1" + Repeat(",x", 4 << 20) + "\n", true, {L{{0, 1}}, L{}, L{}}, {}, false, 16 << 20},
-    ImportCase{"HeaderOfMillionsOfIgnoredColumns", "距離,地形標高" + Repeat(",x", 4 << 20) + "\n0,1\n", true,
-               {L{{0, 1}}, L{}, L{}}, {}, false, 16 << 20},
-    ImportCase{"FileTooLargeForMemoryIsRefused", "距離,地形標高\n" + Repeat("0,1\n", 4 << 20), false, {}, {}, false,
-               20 << 20}),
+    ImportCase{"RowFarLongerThanTheHeaderIsReadOnlyAsFarAsTheHeader", "", true, {L{{0, 1}}, L{}, L{}}, {}, false,
+               16 << 20, [] { return "距離,地形標高\n0,1" + Repeat(",x", 4 << 20) + "\n"; }},
+    ImportCase{"HeaderOfMillionsOfIgnoredColumns", "", true, {L{{0, 1}}, L{}, L{}}, {}, false, 16 << 20,
+               [] { return "距離,地形標高" + Repeat(",x", 4 << 20) + "\n0,1\n"; }},
+    ImportCase{"FileTooLargeForMemoryIsRefused", "", false, {}, {}, false, 20 << 20,
+               [] { return "距離,地形標高\n" + Repeat("0,1\n", 4 << 20); }}),
     table::RowName());
 
 TEST_F(SectionCsvTest, BytesThatAreNotCp932DoNotMatchAHeader)
