@@ -79,6 +79,17 @@ json RunScript(const TempFolder& folder, const char* source, const std::string& 
     return read.is_discarded() ? json{{"python", output}} : read;
 }
 
+// Records a drawing, saves it as DXF in `folder` and runs a script on it;
+// empty when the save fails.
+json SaveAndRun(const TempFolder& folder, CT_Lm4Gen7& control, void (*record)(CT_Lm4Gen7&), const char* script)
+{
+    record(control);
+    const std::string dxf = folder.File("check.dxf");
+    if (control.SaveFile(dxf) != 1)
+        return json::object();
+    return RunScript(folder, script, dxf);
+}
+
 class DxfReadBack : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -318,10 +329,7 @@ TEST_P(DxfDimensionRedraw, ShowsWhatItsBlockShows)
 {
     TempFolder folder;
     CT_Lm4Gen7 control;
-    GetParam().record(control);
-    const std::string dxf = folder.File("redraw.dxf");
-    ASSERT_EQ(control.SaveFile(dxf), 1);
-    const json read = RunScript(folder, REGENERATE, dxf);
+    const json read = SaveAndRun(folder, control, GetParam().record, REGENERATE);
     ASSERT_TRUE(read.contains("dimensions")) << read.dump();
     EXPECT_EQ(read["styles"], json(GetParam().styles));
 
@@ -453,10 +461,7 @@ TEST_P(DxfValidity, OpensWithoutRepair)
 {
     TempFolder folder;
     CT_Lm4Gen7 control;
-    GetParam().record(control);
-    const std::string dxf = folder.File("check.dxf");
-    ASSERT_EQ(control.SaveFile(dxf), 1);
-    const json read = RunScript(folder, AUDIT, dxf);
+    const json read = SaveAndRun(folder, control, GetParam().record, AUDIT);
     ASSERT_TRUE(read.contains("errors")) << read.dump();
     EXPECT_EQ(read["errors"], json::array());
     EXPECT_EQ(read["fixes"], json::array());
