@@ -1,8 +1,7 @@
 #include "files/DocumentFile.h"
 
-#include <algorithm>
+#include <exception>
 #include <new>
-#include <stdexcept>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
