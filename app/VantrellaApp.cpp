@@ -365,6 +365,9 @@ void CVantrellaApp::SetCurrentPath(const std::string& path)
 {
     currentPath_ = path;
     documentFileName_ = path.empty() ? std::string() : GetPathFileName(path);
+    // The title always names the file the project belongs to.
+    if (frame_)
+        frame_->OnUpdateFrameTitle();
 }
 
 void CVantrellaApp::UpdateFrameTitle()

@@ -11,6 +11,7 @@
 class QLineEdit;
 
 class DlgSiteSetting : public QDialog {
+    Q_OBJECT
 public:
     // `edited` may be none: the fields stay empty and OK changes nothing.
     explicit DlgSiteSetting(Dataset::CCase* edited, QWidget* parent = nullptr);

@@ -17,6 +17,7 @@
 class QPushButton;
 
 class CEditDialog : public QDialog {
+    Q_OBJECT
 public:
     struct Rules {
         int dialogId = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ public:
                 return;
             }
             name->setText(path);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
     }
     // Any dialog: closed as Cancel does.
