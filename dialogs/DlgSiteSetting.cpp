@@ -15,6 +15,7 @@
 #include "dialogs/CommandIds.h"
 #include "model/Services.h"
 #include "util/Geometry.h"
+#include "util/NumberText.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -33,7 +34,8 @@ QString NumberText(double value)
 bool ReadNumber(const QLineEdit* edit, double& value)
 {
     double v = 0;
-    if (!ParseDouble(edit->text().toStdString(), v) || !std::isfinite(v))
+    // Digits typed through a Japanese input method are full-width.
+    if (!ParseDouble(NormalizeNumberText(edit->text().toStdString()), v) || !std::isfinite(v))
         return false;
     value = v;
     return true;
