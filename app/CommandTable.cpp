@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/CommandSetScaffold.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -17,6 +18,7 @@ std::map<unsigned, CommandFactory>& Table()
     // One line per command, for example:
     //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     static std::map<unsigned, CommandFactory> table = {
+        {ID_SET_SCAFFOLD, Make<Command::CommandSetScaffold>()},
     };
     return table;
 }

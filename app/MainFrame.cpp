@@ -165,6 +165,7 @@ CMainFrame::CMainFrame(CVantrellaApp& app) : app_(app)
     RegisterViewCommands();
     RegisterOutputCommands();
     RegisterSettingsCommands();
+    RegisterCaseCopyCommands();
     CreateMenus();
     CreateToolBar();
     UpdateMenus();

@@ -112,6 +112,7 @@ private:
     void OnActiveWindowChanged(QMdiSubWindow* window);
     void OnSiteInfo();
     void OnSetScaffold();
+    void OnCaseCopy();
 
     // The handlers, one source file per menu group.
     void RegisterFileCommands();
@@ -119,6 +120,7 @@ private:
     void RegisterViewCommands();
     void RegisterOutputCommands();
     void RegisterSettingsCommands();
+    void RegisterCaseCopyCommands();
 
     struct CommandRule {
         std::function<void()> run;
