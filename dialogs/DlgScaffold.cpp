@@ -198,6 +198,15 @@ DlgScaffold::~DlgScaffold() = default;
 
 void DlgScaffold::Detach() { edited_ = nullptr; }
 
+void DlgScaffold::setVisible(bool visible)
+{
+    // The window system takes the focus from a field while the dialog hides,
+    // before the dialog counts as hidden.
+    hiding_ = !visible && isVisible();
+    CEditDialog::setVisible(visible);
+    hiding_ = false;
+}
+
 template <class Edit>
 void DlgScaffold::Apply(Edit edit)
 {
@@ -434,7 +443,7 @@ void DlgScaffold::ReadControls()
     if (!edited_)
         return;
     // A dialog on its way out takes what it can without questions.
-    const bool quiet = !isVisible();
+    const bool quiet = hiding_ || !isVisible();
     TakeExtension(true, quiet);
     TakeExtension(false, quiet);
 }

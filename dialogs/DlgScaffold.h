@@ -34,6 +34,7 @@ public:
     void SelectPile(int range, int pile);
     // The command is ending: the dialog no longer touches its case.
     void Detach();
+    void setVisible(bool visible) override;
 
     GridControl* Grid() const { return grid_; }
     QPushButton* InsertButton() const { return insert_; }
@@ -92,7 +93,8 @@ private:
     double extensionLeft_ = 2.5;
     double extensionRight_ = 2.5;
     std::vector<Choices> rowChoices_;
-    bool checking_ = false;
+    bool checking_ = false;  // a message of a field is up
+    bool hiding_ = false;
 };
 
 inline constexpr const char* EXTENSION_PAST_TERRAIN_MESSAGE = "計画地形を超える足場延長は入力できません。";

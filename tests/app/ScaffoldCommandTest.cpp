@@ -190,17 +190,31 @@ TEST_F(ScaffoldCommandTest, OkEndsTheCommandWithTheSpansAndAreasInTheCase)
     EXPECT_EQ(c->modified, 1);
 }
 
-TEST_F(ScaffoldCommandTest, AnotherCommandEndsItWithTheEditsKept)
+// A field still being typed in when another choice ends the command.
+struct EndRow : table::Row {
+    const char* typed;
+    double kept;
+};
+
+class ScaffoldEndedWhileTyping : public ScaffoldCommandTest, public testing::WithParamInterface<EndRow> {};
+
+TEST_P(ScaffoldEndedWhileTyping, TheFieldAppliesWithoutQuestions)
 {
     Run();
     Click(Dialog().InsertButton());
     Dialog().LeftExtensionEdit()->setFocus();
-    Dialog().LeftExtensionEdit()->setText(QStringLiteral("3.5"));
+    Dialog().LeftExtensionEdit()->setText(QString::fromUtf8(GetParam().typed));
     ASSERT_TRUE(Frame().Dispatch(ID_SET_SCAFFOLD));  // a second choice ends it
     Pump();
     EXPECT_EQ(Frame().GetCommand(), nullptr);
-    EXPECT_EQ(c->scaffolds.scaffolds.size(), 1u);
-    EXPECT_EQ(c->scaffolds.scaffold_extension_left, 3.5) << "the field's last value applies on the way out";
+    EXPECT_EQ(c->scaffolds.scaffolds.size(), 1u) << "the edits stay";
+    EXPECT_EQ(c->scaffolds.scaffold_extension_left, GetParam().kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScaffoldEndedWhileTyping, testing::Values(
+    EndRow{"AValueThatFitsIsTaken", "3.5", 3.5},
+    EndRow{"AValuePastTheTerrainIsDropped", "9", 2.25},
+    EndRow{"NoNumberIsDropped", "x", 2.25}),
+    table::RowName());
 
 }  // namespace

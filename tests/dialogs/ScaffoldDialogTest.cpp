@@ -75,14 +75,19 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(k, 0)).center());
         Pump();
     }
-    void TypeElevation(int row, const QString& text)
+    // F2 on a cell opens its editor, as the user starts typing.
+    QLineEdit* OpenEditor(int col, int row)
     {
-        ClickCell(DlgScaffold::COL_ELEVATION, row);
+        ClickCell(col, row);
         QTest::keyClick(Grid().viewport(), Qt::Key_F2);
-        QLineEdit* editor = nullptr;
         for (QLineEdit* open : Grid().viewport()->findChildren<QLineEdit*>())
             if (open->isVisible())
-                editor = open;
+                return open;
+        return nullptr;
+    }
+    void TypeElevation(int row, const QString& text)
+    {
+        QLineEdit* editor = OpenEditor(DlgScaffold::COL_ELEVATION, row);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
@@ -192,6 +197,21 @@ TEST_F(ScaffoldDialogTest, TheListOfASpanEndsBeforeTheNextSpansEndInAnotherRange
     ChooseEnd(2, "P6");
     // Span 2 ends at P6, pile 0 of range 1: the first span may end at P5 at most.
     EXPECT_EQ(Choices(1), QStringList({"P1", "P2", "P3", "P4", "P5"}));
+}
+
+TEST_F(ScaffoldDialogTest, EnterInTheGridTakesTheCellAndMovesOn)
+{
+    Open();
+    Click(dialog->InsertButton());
+    QLineEdit* editor = OpenEditor(DlgScaffold::COL_ELEVATION, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "17");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(c->scaffolds.scaffolds[0].y, 17.0);
+    EXPECT_FALSE(Grid().hasFocus()) << "Enter goes to the next control";
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 struct DeleteRow : table::Row {
