@@ -181,7 +181,7 @@ TEST_F(CaseCopyTest, ACopyRefusedAtTheQuestionChangesNothing)
 
 TEST_F(CaseCopyTest, CopyOntoItselfAsksNothingAndDoesNothing)
 {
-    RunCaseCopy([this](DlgCaseCopy& d) {
+    RunCaseCopy([](DlgCaseCopy& d) {
         Choose(d.SourceList(), 1);
         Choose(d.DestList(), 1);
         Click(d.CopyButton());
@@ -326,7 +326,7 @@ protected:
 
 TEST_F(CaseCopyOneCase, DeleteIsDisabled)
 {
-    RunCaseCopy([this](DlgCaseCopy& d) {
+    RunCaseCopy([](DlgCaseCopy& d) {
         EXPECT_FALSE(d.DeleteButton()->isEnabled());
         Click(d.CancelButton());
     });
@@ -334,7 +334,7 @@ TEST_F(CaseCopyOneCase, DeleteIsDisabled)
 
 TEST_F(CaseCopyTest, EscStaysAndEnterOnOkCloses)
 {
-    RunCaseCopy([this](DlgCaseCopy& d) {
+    RunCaseCopy([](DlgCaseCopy& d) {
         d.DestList()->setFocus();
         QTest::keyClick(d.DestList(), Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
