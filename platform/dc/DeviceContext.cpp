@@ -1,5 +1,6 @@
 #include "platform/dc/DeviceContext.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -93,10 +94,20 @@ struct ResolvedFont {
 };
 
 // The fonts resolved last, shared by every context of the program (the user
-// interface thread's only): most recent last.
+// interface thread's only): most recent last. Emptied while the application
+// still exists, before Qt's font engines go.
+std::vector<std::unique_ptr<ResolvedFont>>& FontCache()
+{
+    static std::vector<std::unique_ptr<ResolvedFont>> cache = [] {
+        qAddPostRoutine([] { FontCache().clear(); });
+        return std::vector<std::unique_ptr<ResolvedFont>>();
+    }();
+    return cache;
+}
+
 ResolvedFont& ResolveFont(DcFont key, const QPaintDevice* device)
 {
-    static std::vector<std::unique_ptr<ResolvedFont>> cache;
+    std::vector<std::unique_ptr<ResolvedFont>>& cache = FontCache();
     key.escapement = 0;
     const int dpi = device ? device->logicalDpiY() : 96;
     for (size_t i = cache.size(); i-- > 0;) {
