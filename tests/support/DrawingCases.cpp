@@ -41,7 +41,7 @@ Dataset::CCase& Slope(CCaseListServices& services)
     c.lines[Dataset::LINE_PLANNED_TERRAIN].points[4].label = "測点No.4";
     c.lines[Dataset::LINE_EXISTING_TERRAIN].points = Along([](size_t i) { return kTerrain[i] + kCut[i]; });
     c.lines[Dataset::LINE_SLIP].points = Along([](size_t i) { return kTerrain[i] - kSlipDepth[i]; });
-    c.lines[Dataset::LINE_SLIP].points[3].label = "すべり面";
+    c.lines[Dataset::LINE_SLIP].points[1].label = "すべり面";
     c.lines[Dataset::LINE_EMBEDMENT].points = Along([](size_t i) { return kTerrain[i] - kSlipDepth[i] - 2.5; });
     return c;
 }

@@ -6,7 +6,7 @@
 // The slope: planned terrain from (0, 62) down to (120, 33) through vertices
 // every 20 m, labelled 測点No.2 at 40 m and 測点No.4 at 80 m; the existing
 // terrain up to 1.8 m above it in the middle; the slip line 2.5 to 10 m below
-// it (labelled すべり面 at 60 m) and the embedment line 2.5 m below that. The
+// it (labelled すべり面 at 20 m) and the embedment line 2.5 m below that. The
 // drawing range is (0, 10) to (120, 70): scale 1:200 on the sheet.
 
 #include <string>
