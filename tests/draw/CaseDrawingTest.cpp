@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
