@@ -5,15 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/grid/GridModel.h"
+
 namespace {
-
-QColor ColourOf(COLORREF colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
-
-COLORREF Ref(const QColor& colour)
-{
-    return static_cast<COLORREF>(colour.red()) | static_cast<COLORREF>(colour.green()) << 8 |
-           static_cast<COLORREF>(colour.blue()) << 16;
-}
 
 COLORREF Rgb(int r, int g, int b)
 {
@@ -26,7 +20,7 @@ void Ring(QPainter& painter, const QRect& r, int inset, COLORREF colour)
     const QRect ring = r.adjusted(inset, inset, -inset, -inset);
     if (ring.width() <= 0 || ring.height() <= 0)
         return;
-    const QColor c = ColourOf(colour);
+    const QColor c = ColorFromRef(colour);
     painter.fillRect(ring.left(), ring.top(), ring.width(), 1, c);
     painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, c);
     painter.fillRect(ring.left(), ring.top(), 1, ring.height(), c);
@@ -38,10 +32,10 @@ void Ring(QPainter& painter, const QRect& r, int inset, COLORREF colour)
 CExpButton::CExpButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     const QPalette& pal = palette();
-    colours_ = {Ref(pal.color(QPalette::WindowText)), Ref(pal.color(QPalette::Button)), 0xffffff,
-                Ref(pal.color(QPalette::Button)),     0xffffff,
-                Ref(pal.color(QPalette::Light)),      Ref(pal.color(QPalette::Midlight)),
-                Ref(pal.color(QPalette::Dark)),       Ref(pal.color(QPalette::Shadow))};
+    colours_ = {RefFromColor(pal.color(QPalette::WindowText)), RefFromColor(pal.color(QPalette::Button)), 0xffffff,
+                RefFromColor(pal.color(QPalette::Button)),     0xffffff,
+                RefFromColor(pal.color(QPalette::Light)),      RefFromColor(pal.color(QPalette::Midlight)),
+                RefFromColor(pal.color(QPalette::Dark)),       RefFromColor(pal.color(QPalette::Shadow))};
 }
 
 void CExpButton::SetToggleStyle()
@@ -128,10 +122,10 @@ void CExpButton::PaintStep(QPainter& painter)
         highlight_ = false;
     COLORREF line;
     if (isEnabled()) {
-        painter.fillRect(r, ColourOf(highlight_ ? colours_.faceColorD : colours_.faceColorA));
+        painter.fillRect(r, ColorFromRef(highlight_ ? colours_.faceColorD : colours_.faceColorA));
         line = colours_.faceColorB;
     } else {
-        painter.fillRect(r, ColourOf(colours_.shadeColor1));
+        painter.fillRect(r, ColorFromRef(colours_.shadeColor1));
         line = colours_.shadeColor4;
     }
     if (checked_) {
@@ -160,15 +154,15 @@ void CExpButton::DrawText(QPainter& painter, QRect box)
     painter.save();
     if (isEnabled()) {
         painter.setClipRect(box);
-        painter.setPen(ColourOf(colours_.textColor));
+        painter.setPen(ColorFromRef(colours_.textColor));
         painter.drawText(box, flags, text());
     } else {
         const QRect raised = box.translated(1, 1);
         painter.setClipRect(raised);
-        painter.setPen(ColourOf(colours_.shadeColor2));
+        painter.setPen(ColorFromRef(colours_.shadeColor2));
         painter.drawText(raised, flags, text());
         painter.setClipRect(box);
-        painter.setPen(ColourOf(colours_.shadeColor3));
+        painter.setPen(ColorFromRef(colours_.shadeColor3));
         painter.drawText(box, flags, text());
     }
     painter.restore();
