@@ -298,7 +298,7 @@ std::vector<std::pair<Dataset::CCase*, CDrawContext*>> CVantrellaApp::GetCaseVie
 {
     std::vector<std::pair<Dataset::CCase*, CDrawContext*>> list;
     for (CChildFrame* frame : frames_)
-        list.emplace_back(frame->GetDocument()->GetCase(), nullptr);
+        list.emplace_back(frame->GetDocument()->GetCase(), &frame->GetView()->context);
     return list;
 }
 
@@ -411,7 +411,11 @@ void CVantrellaApp::InvalidateActiveView()
 
 bool CVantrellaApp::IsPreviewing() { return frame_ && frame_->IsPreviewing(); }
 
-CDrawContext* CVantrellaApp::GetActiveDrawContext() { return nullptr; }
+CDrawContext* CVantrellaApp::GetActiveDrawContext()
+{
+    CVantrellaView* view = frame_ ? frame_->GetActiveCaseView() : nullptr;
+    return view ? &view->context : nullptr;
+}
 
 int CVantrellaApp::ShowMessage(const std::string& text, const std::string& caption, unsigned type)
 {

@@ -73,7 +73,7 @@ public:
         const auto cases = GetApp()->GetCaseList();
         const bool open = std::find(cases.begin(), cases.end(), GetCase()) != cases.end();
         g_log.push_back("End " + std::to_string(id) + (open ? " " + GetCase()->caseName : " (case gone)"));
-        delete dialog;
+        CEditDialog::Destroy(dialog);
         dialog = nullptr;
     }
     static TitleDialog* Dialog()
