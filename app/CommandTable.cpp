@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/CommandInputShape.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -17,6 +18,7 @@ std::map<unsigned, CommandFactory>& Table()
     // One line per command, for example:
     //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     static std::map<unsigned, CommandFactory> table = {
+        {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
     };
     return table;
 }
