@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/CommandInputShape.h"
+#include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::map<unsigned, CommandFactory>& Table()
     //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     static std::map<unsigned, CommandFactory> table = {
         {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
+        {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
     };
     return table;
 }
