@@ -256,12 +256,17 @@ void DlgInputShapes::ReadGrid()
 {
     if (shownLine_ < 0)
         return;
+    bool changed = false;
     for (int r = 1; r <= GRID_ROWS; ++r) {
         const bool point = r <= static_cast<int>(EditedCase()->lines[shownLine_].points.size());
+        const bool read = ReadRow(r);
+        changed |= read;
         // The first row past the points that is no point ends the reading.
-        if (!ReadRow(r) && !point)
-            return;
+        if (!read && !point)
+            break;
     }
+    if (changed)
+        SetModified();
 }
 
 void DlgInputShapes::RefreshView() { Services().InvalidateActiveView(); }
@@ -271,6 +276,14 @@ bool DlgInputShapes::Validate()
     // However OK comes, the rows typed last are in the line before it closes.
     ReadGrid();
     return true;
+}
+
+void DlgInputShapes::hideEvent(QHideEvent* event)
+{
+    // A command that ends without OK keeps the edits made so far, the row
+    // being typed too; Cancel puts the copy back after this.
+    ReadGrid();
+    CEditDialog::hideEvent(event);
 }
 
 void DlgInputShapes::OnTabChanged()

@@ -58,9 +58,11 @@ public:
 
 protected:
     bool Validate() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FillGrid();
+    // Every row into the shown line; a change counts as an edit.
     void ReadGrid();
     // Row r into the shown line as far as it is a point or becomes the next
     // one; true when the line changed.

@@ -149,6 +149,17 @@ TEST_F(TerrainCommandTest, CancelAsksAndPutsTheLinesBack)
     EXPECT_EQ(c->modified, 0);
 }
 
+TEST_F(TerrainCommandTest, AnotherCommandKeepsTheRowBeingTyped)
+{
+    Run(ID_INPUT_SHAPE);
+    TypeRow(1, "10", "120");
+    ASSERT_TRUE(c->lines[0].points.empty());
+    Run(ID_SET_STRATUM);
+    ASSERT_EQ(c->lines[0].points.size(), 1u) << "the point typed last was lost";
+    EXPECT_EQ(c->lines[0].points[0].y, 120);
+    EXPECT_EQ(c->modified, 1);
+}
+
 TEST_F(TerrainCommandTest, StrataCommandRunsItsDialog)
 {
     Run(ID_SET_STRATUM);

@@ -128,12 +128,14 @@ TEST_F(InputShapesTest, TypedPointsGoIntoThePlannedTerrain)
     EXPECT_EQ(edited.modified, 1);
 }
 
-TEST_F(InputShapesTest, OkReadsTheRowStillBeingTyped)
+TEST_F(InputShapesTest, OkReadsTheRowStillBeingTypedAsAnEdit)
 {
     Open();
     TypeRow(1, "0", "100");
+    ASSERT_EQ(edited.modified, 0);
     Click("ok");
     EXPECT_EQ(Points(Line(0)), (std::vector<P>{{0, 100, ""}}));
+    EXPECT_EQ(edited.modified, 1) << "a point read at OK left the case unmodified";
 }
 
 struct MoveRow : table::Row {
