@@ -579,6 +579,7 @@ TEST_F(InputShapesTest, ALineLongerThanTheGridKeepsItsLastPoints)
     Open();
     ASSERT_TRUE(dialog->LongLineNote()->isVisible()) << "the user is not told that points are hidden";
     EXPECT_TRUE(dialog->LongLineNote()->text().contains(QStringLiteral("1005")));
+    ink::SaveForLooking(dialog->grab().toImage(), "input_shapes_long_line.png");
     griduser::ClickCell(Grid(), Shapes::COL_Y, 1);
     ASSERT_TRUE(griduser::Type(Grid(), "99"));
     Grid().SetSelectedBlock({1, -1, 1, -1});
