@@ -89,6 +89,8 @@ bool CVantrellaApp::InitInstance(const QStringList& arguments)
         frame_->Dispatch(ID_FILE_NEW);
 
     frame_->show();
+    // Shown and painted now, before the printer look-up below takes its time.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!file.isEmpty())
         frame_->OpenDocumentFile(file);
     InitPrinterSetting();
