@@ -168,6 +168,25 @@ TEST_F(SetStratumTest, MovingTheRoundingStratumMovesTheRemainderAndCancelPutsItB
     EXPECT_EQ(edited.modified, modified);
 }
 
+TEST_F(SetStratumTest, CancelUndoesARecognitionWithItsNamesAndLengths)
+{
+    Open();
+    Recognise();
+    griduser::RightClickCell(Grid(), Dlg::COL_NAME, 1);
+    ASSERT_TRUE(dialog->SoilMenu()->isVisible());
+    dialog->SoilMenu()->actions().at(2)->trigger();
+    dialog->SoilMenu()->hide();
+    EXPECT_EQ(edited.strata[0].name, "砂質土");
+    griduser::ClickCell(Grid(), Dlg::COL_ROUND, 2);
+    ASSERT_EQ(Flagged(), 1);
+    ASSERT_FALSE(Drilling().empty());
+    Click("cancel");
+    EXPECT_TRUE(edited.strata.empty());
+    EXPECT_TRUE(Drilling().empty()) << "the piles kept lengths through strata that are gone";
+    EXPECT_EQ(edited.modified, 0);
+    EXPECT_EQ(services.closingNotices, (std::vector<std::pair<int, int>>{{317, IDCANCEL}}));
+}
+
 TEST_F(SetStratumTest, ClickingTheFlaggedBoxKeepsItAndTheLengths)
 {
     Open();
