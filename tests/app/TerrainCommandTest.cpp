@@ -60,13 +60,17 @@ protected:
         view->repaint();
         return view->Picture();
     }
-    // The outline of the square around a point, `half` pixels out (its right
-    // and bottom edges one pixel in), with nothing beyond it.
+    // The corners of the square around a point, `half` pixels out (its right
+    // and bottom edges one pixel in), and nothing just above it.
     static bool SquareAround(const QImage& image, QPoint s, int half)
     {
         const auto at = [&](int dx, int dy) { return ink::IsInk(image.pixel(s.x() + dx, s.y() + dy)); };
-        return at(-half, 0) && at(half - 1, 0) && at(0, -half) && at(0, half - 1) && !at(-half - 1, 1) &&
-               !at(half + 1, 1);
+        return at(-half, -half) && at(half - 1, -half) && at(-half, half - 1) && at(half - 1, half - 1) &&
+               !at(0, -half - 2);
+    }
+    static bool InkNear(const QImage& image, QPoint p)
+    {
+        return !ink::Bounds(image, QRect(p - QPoint(1, 1), QSize(3, 3))).isNull();
     }
     void ClickView(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {
@@ -93,6 +97,8 @@ TEST_F(TerrainCommandTest, TypedPointsShowInTheViewWithTheActiveOneLarger)
     EXPECT_TRUE(SquareAround(image, Screen(c->lines[0].points[0]), 2));
     EXPECT_TRUE(SquareAround(image, Screen(c->lines[0].points[1]), 4)) << "the active row's point is not marked";
     EXPECT_TRUE(SquareAround(image, Screen(c->lines[0].points[2]), 2));
+    const QPoint middle = (Screen(c->lines[0].points[0]) + Screen(c->lines[0].points[1])) / 2;
+    EXPECT_TRUE(InkNear(image, middle)) << "the line between the points is not drawn";
 
     Dialog()->findChild<QPushButton*>("ok")->click();
     Pump();
@@ -158,6 +164,21 @@ TEST_F(TerrainCommandTest, AnotherCommandKeepsTheRowBeingTyped)
     ASSERT_EQ(c->lines[0].points.size(), 1u) << "the point typed last was lost";
     EXPECT_EQ(c->lines[0].points[0].y, 120);
     EXPECT_EQ(c->modified, 1);
+}
+
+TEST_F(TerrainCommandTest, PictureOfABoundaryEditedOverItsStrata)
+{
+    for (int x = 0; x <= 100; x += 10)
+        c->lines[0].points.emplace_back(x, 140 - x * 0.3);
+    c->lines[0].points[0].label = "BP";
+    c->lines[1].points = {{10, 128}, {50, 118}, {90, 104}};
+    c->lines[4].points = {{0, 128}, {40, 122}, {100, 105}};
+    ASSERT_GT(c->RecognizeStrata(), 1);
+    Run(ID_INPUT_SHAPE);
+    Dialog()->Tabs()->setCurrentIndex(Shapes::TAB_BOUNDARY);
+    Pump();
+    griduser::ClickCell(*Dialog()->Grid(), Shapes::COL_X, 2);
+    EXPECT_TRUE(ink::SaveForLooking(Painted(), "terrain_command_boundary.png"));
 }
 
 TEST_F(TerrainCommandTest, StrataCommandRunsItsDialog)
