@@ -22,7 +22,6 @@ namespace {
 using Handle = std::uint32_t;
 constexpr unsigned SOFT_OWNER = DwgBits::SOFT_OWNER, HARD_OWNER = DwgBits::HARD_OWNER,
                    SOFT_POINTER = DwgBits::SOFT_POINTER, HARD_POINTER = DwgBits::HARD_POINTER;
-constexpr std::size_t NO_LINKS = static_cast<std::size_t>(-1);
 
 // Object types; the last three are the classes of the classes section.
 enum Type : int {
@@ -81,13 +80,13 @@ int WeightIndex(int hundredths)
 }
 
 // One object on its way into the file: the data bits, and the handle bits
-// before and after the links to the previous and next entity, which are
-// known only when the entities of a block are all drafted.
+// before and after an entity's links to the previous and next entity, which
+// are known only when the entities of a block are all drafted.
 struct Draft {
     Handle handle = 0;
     DwgBits data, head, tail;
     std::size_t sizeAt = 0;
-    std::size_t linksAt = NO_LINKS;
+    bool linked = false;  // an entity, with links to its neighbours
 
     bool Overflowed() const { return data.Overflowed() || head.Overflowed() || tail.Overflowed(); }
 };
@@ -158,7 +157,7 @@ private:
         for (const CadElement& e : d_.elements)
             dimensions = dimensions || std::holds_alternative<CadDimension>(e.shape);
         for (const CadFileLayer& layer : FileLayers(d_, layerOf_))
-            layers_.push_back({Utf8ToUnicodeEscapes(layer.name), layer.key, layer.pen, true, New()});
+            layers_.push_back({Utf8ToDxfText(layer.name), layer.key, layer.pen, true, New()});
         defpoints_ = 0;
         for (size_t i = 0; i < layers_.size(); ++i)
             if (layers_[i].key == "DEFPOINTS")
@@ -218,13 +217,11 @@ private:
     {
         DwgBits& s = d.data;
         s.PatchRL(d.sizeAt, static_cast<std::uint32_t>(s.BitCount()));
-        bool nolinks = false;
-        if (d.linksAt != NO_LINKS) {
-            nolinks = prev != 0 && next != 0 && prev + 1 == d.handle && d.handle + 1 == next;
-            s.PatchBit(d.linksAt, nolinks);
-        }
         s.Append(d.head);
-        if (d.linksAt != NO_LINKS && !nolinks) {
+        // Explicit links even where they are the handles next door: LibreDWG
+        // 0.13 misreads some entities (a single-line hatch of spacing 1)
+        // whose links are implied.
+        if (d.linked) {
             s.H(SOFT_POINTER, prev);
             s.H(SOFT_POINTER, next);
         }
@@ -280,8 +277,8 @@ private:
         d.data.B(false);  // no preview
         d.data.BB(static_cast<unsigned>(mode));
         d.data.BL(0);
-        d.linksAt = d.data.BitCount();
-        d.data.B(false);
+        d.linked = true;
+        d.data.B(false);  // links follow
         d.data.CMC(look.colour);
         d.data.BD(1.0);
         d.data.BB(static_cast<unsigned>(look.lineTypeFlags));
@@ -626,8 +623,8 @@ private:
 
     void Entities()
     {
-        // Model space entities take the handles after the tables in order,
-        // so that their links are implied; the dimension blocks come after.
+        // Model space entities take the handles after the tables, in order;
+        // the dimension blocks come after.
         Handle model = next_;
         next_ += static_cast<Handle>(d_.elements.size());
         nextBlock_ = next_;

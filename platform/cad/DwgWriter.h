@@ -14,12 +14,13 @@
 // object dictionary holds the groups, multiline styles, plot settings,
 // plot-style names and the layouts "Model" and "Layout1".
 //
-// Texts are ASCII in which every other character is a "\U+XXXX" escape,
-// under the code page ANSI_932; a dimension is a rotated dimension with an
-// anonymous block (*D1, *D2, ...) holding its lines, arrows, text and
-// definition points, and its arrow size, text height, gaps and extension
-// as overrides of the dimension style. An element with a number that
-// overflows on the way into the file is left out.
+// The code page is ANSI_932: names are CP932 as in DXF; texts are ASCII in
+// which every other character is a "\U+XXXX" escape, which AutoCAD reads in
+// any code page and readers without CP932 read right too. A dimension is a
+// rotated dimension with an anonymous block (*D1, *D2, ...) holding its
+// lines, arrows, text and definition points, and its arrow size, text
+// height, gaps and extension as overrides of the dimension style. An
+// element with a number that overflows on the way into the file is left out.
 
 #include <string>
 

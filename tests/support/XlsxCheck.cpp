@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace xlsxcheck {
@@ -16,28 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using shell::Quote;
 
-// Runs a shell command; its standard output, or nothing when it failed.
-bool Run(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool Run(const std::string& command, std::string& output) { return shell::Run(command, output) == 0; }
 
 Csv ParseCsv(const std::string& text)
 {
