@@ -99,7 +99,7 @@ json Check(const std::string& dwg, const std::string& expectation, bool withLibr
     std::string output;
     shell::Run("/usr/bin/python3 " + shell::Quote(Tools() + "check-dwg") + " --json " +
                    (withLibreCad ? "" : "--strict --no-librecad ") + shell::Quote(dwg) + " " +
-                   shell::Quote(expectation) + " 2>/dev/null",
+                   (expectation.empty() ? std::string() : shell::Quote(expectation)) + " 2>/dev/null",
                output);
     return Parse(output);
 }

@@ -19,8 +19,9 @@ nlohmann::json SummariseDxf(const std::string& dxf);
 // them), written as check-dwg's expectation file beside the DWG.
 std::string WriteExpectation(const nlohmann::json& dxfSummary, const std::string& dwg);
 
-// check-dwg --json on a DWG: strict and without LibreCAD, or with LibreCAD
-// and not strict (its round trip drops what LibreCAD cannot show).
+// check-dwg --json on a DWG, against an expectation file unless it is "":
+// strict and without LibreCAD, or with LibreCAD and not strict (its round
+// trip drops what LibreCAD cannot show).
 nlohmann::json Check(const std::string& dwg, const std::string& expectation, bool withLibreCad);
 
 // LibreCAD's reading of a file, DWG or DXF, as count_dxf.py summarises its

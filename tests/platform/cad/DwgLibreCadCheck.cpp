@@ -1,0 +1,77 @@
+// LibreCAD (its own DWG reader, libdxfrw) must open every DWG and see in it
+// what it sees in the DXF of the same drawing: the same entities by type,
+// layers, texts and extents after its round trip to DXF. LibreCAD drops what
+// it cannot draw from both files alike (a hatch of a user pattern), so the
+// DXF is the measure. It takes some 6 s a file under its own X server: the
+// tests run when VANTRELLA_LIBRECAD is set, as the target check_dwg_librecad
+// does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cad/CT_Lm4Gen7.h"
+#include "tests/platform/cad/DwgCheck.h"
+#include "tests/platform/cad/SampleDrawing.h"
+#include "tests/support/TableRow.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Sorted(json texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+struct DrawingRow : table::Row {
+    void (*record)(CT_Lm4Gen7&);
+};
+
+class DwgInLibreCad : public testing::TestWithParam<DrawingRow> {};
+
+TEST_P(DwgInLibreCad, OpensAsTheDxfDoes)
+{
+    if (std::getenv("VANTRELLA_LIBRECAD") == nullptr)
+        GTEST_SKIP() << "set VANTRELLA_LIBRECAD to run LibreCAD";
+    TempFolder folder;
+    CT_Lm4Gen7 control;
+    GetParam().record(control);
+    const std::string dwg = folder.File("case.dwg");
+    const std::string dxf = folder.File("case.dxf");
+    ASSERT_EQ(control.SaveFile(dwg), 1);
+    ASSERT_EQ(control.SaveFile(dxf), 1);
+
+    const json check = dwgcheck::Check(dwg, "", true);
+    ASSERT_TRUE(check.contains("readers")) << "check-dwg did not run";
+    for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
+        EXPECT_EQ(check["readers"][reader]["status"], "ok") << reader;
+    const json& librecad = check["readers"]["librecad"];
+    ASSERT_EQ(librecad["status"], "ok") << librecad.dump();
+    const json fromDwg = librecad["result"];
+    const json fromDxf = dwgcheck::LibreCadSummary(dxf);
+    ASSERT_TRUE(fromDxf.contains("by_type")) << "LibreCAD did not open the DXF";
+
+    EXPECT_EQ(fromDwg["by_type"], fromDxf["by_type"]);
+    EXPECT_EQ(Sorted(fromDwg["texts"]), Sorted(fromDxf["texts"]));
+    for (const auto& [name, layer] : fromDxf["layers"].items()) {
+        ASSERT_TRUE(fromDwg["layers"].contains(name)) << name;
+        for (const char* key : {"color", "on", "linetype", "lineweight"})
+            EXPECT_EQ(fromDwg["layers"][name][key], layer[key]) << name << " " << key;
+    }
+    for (const auto& [type, box] : fromDxf["extents"].items())
+        EXPECT_EQ(fromDwg["extents"][type], box) << type;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DwgInLibreCad,
+    testing::Values(DrawingRow{"sample_at_the_cad_origin", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }},
+                    DrawingRow{"sample_at_the_sheet_centre", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, false); }}),
+    table::RowName());
+
+}  // namespace
