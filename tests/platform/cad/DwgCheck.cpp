@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "util/TextUtil.h"
+#include "platform/cad/CT_Lm4Gen7.h"
 #include "tests/support/ShellCommand.h"
 
 namespace dwgcheck {
@@ -51,6 +52,18 @@ std::string Unescape(const std::string& text)
 }
 
 }  // namespace
+
+Saved SaveDwgAndDxf(void (*record)(CT_Lm4Gen7&), const std::string& stem)
+{
+    CT_Lm4Gen7 control;
+    record(control);
+    Saved saved{stem + ".dwg", stem + ".dxf"};
+    if (control.SaveFile(saved.dwg) != 1)
+        saved.dwg.clear();
+    if (control.SaveFile(saved.dxf) != 1)
+        saved.dxf.clear();
+    return saved;
+}
 
 json SummariseDxf(const std::string& dxf)
 {

@@ -9,7 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+class CT_Lm4Gen7;
+
 namespace dwgcheck {
+
+// The drawing of `record` saved as `stem`.dwg and `stem`.dxf; empty names
+// when a save failed.
+struct Saved {
+    std::string dwg, dxf;
+};
+Saved SaveDwgAndDxf(void (*record)(CT_Lm4Gen7&), const std::string& stem);
 
 // ezdxf's summary of a DXF: layers, entity counts by type, texts, extents.
 nlohmann::json SummariseDxf(const std::string& dxf);

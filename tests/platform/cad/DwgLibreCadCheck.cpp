@@ -40,21 +40,16 @@ TEST_P(DwgInLibreCad, OpensAsTheDxfDoes)
     if (std::getenv("VANTRELLA_LIBRECAD") == nullptr)
         GTEST_SKIP() << "set VANTRELLA_LIBRECAD to run LibreCAD";
     TempFolder folder;
-    CT_Lm4Gen7 control;
-    GetParam().record(control);
-    const std::string dwg = folder.File("case.dwg");
-    const std::string dxf = folder.File("case.dxf");
-    ASSERT_EQ(control.SaveFile(dwg), 1);
-    ASSERT_EQ(control.SaveFile(dxf), 1);
-
-    const json check = dwgcheck::Check(dwg, "", true);
+    const dwgcheck::Saved saved = dwgcheck::SaveDwgAndDxf(GetParam().record, folder.File("case"));
+    ASSERT_FALSE(saved.dwg.empty() || saved.dxf.empty());
+    const json check = dwgcheck::Check(saved.dwg, "", true);
     ASSERT_TRUE(check.contains("readers")) << "check-dwg did not run";
     for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
         EXPECT_EQ(check["readers"][reader]["status"], "ok") << reader;
     const json& librecad = check["readers"]["librecad"];
     ASSERT_EQ(librecad["status"], "ok") << librecad.dump();
     const json fromDwg = librecad["result"];
-    const json fromDxf = dwgcheck::LibreCadSummary(dxf);
+    const json fromDxf = dwgcheck::LibreCadSummary(saved.dxf);
     ASSERT_TRUE(fromDxf.contains("by_type")) << "LibreCAD did not open the DXF";
 
     EXPECT_EQ(fromDwg["by_type"], fromDxf["by_type"]);

@@ -27,15 +27,11 @@ class DwgReaders : public testing::TestWithParam<DrawingRow> {};
 TEST_P(DwgReaders, FindWhatTheDxfHolds)
 {
     TempFolder folder;
-    CT_Lm4Gen7 control;
-    GetParam().record(control);
-    const std::string dwg = folder.File("杭縦断図.dwg");
-    const std::string dxf = folder.File("杭縦断図.dxf");
-    ASSERT_EQ(control.SaveFile(dwg), 1);
-    ASSERT_EQ(control.SaveFile(dxf), 1);
-    const json summary = dwgcheck::SummariseDxf(dxf);
+    const dwgcheck::Saved saved = dwgcheck::SaveDwgAndDxf(GetParam().record, folder.File("杭縦断図"));
+    ASSERT_FALSE(saved.dwg.empty() || saved.dxf.empty());
+    const json summary = dwgcheck::SummariseDxf(saved.dxf);
     ASSERT_TRUE(summary.contains("by_type")) << "ezdxf did not read the DXF";
-    const json check = dwgcheck::Check(dwg, dwgcheck::WriteExpectation(summary, dwg), false);
+    const json check = dwgcheck::Check(saved.dwg, dwgcheck::WriteExpectation(summary, saved.dwg), false);
     EXPECT_EQ(dwgcheck::Failures(check), "");
     ASSERT_TRUE(check.contains("readers"));
     for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
