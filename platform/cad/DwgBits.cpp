@@ -29,36 +29,58 @@ double Clean(double value, bool& overflow)
 
 void DwgBits::Put(std::uint64_t value, int count)
 {
-    while (count > 0) {
-        const int used = static_cast<int>(bits_ & 7);
-        if (used == 0)
-            bytes_.push_back('\0');
-        const int take = std::min(8 - used, count);
-        const unsigned chunk = static_cast<unsigned>((value >> (count - take)) & ((1u << take) - 1));
-        bytes_.back() = static_cast<char>(static_cast<unsigned char>(bytes_.back()) | (chunk << (8 - used - take)));
-        bits_ += static_cast<std::size_t>(take);
-        count -= take;
+    if (count > 32) {
+        Put(value >> 32, count - 32);
+        count = 32;
+    }
+    Unpad();
+    const std::uint64_t mask = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    pending_ = (pending_ << count) | (value & mask);
+    pendingBits_ += count;
+    bits_ += static_cast<std::size_t>(count);
+    if (pendingBits_ >= 32)
+        Drain();
+}
+
+void DwgBits::Drain() const
+{
+    char whole[8];
+    int count = 0;
+    while (pendingBits_ >= 8) {
+        pendingBits_ -= 8;
+        whole[count++] = static_cast<char>((pending_ >> pendingBits_) & 0xFF);
+    }
+    bytes_.append(whole, static_cast<size_t>(count));
+    pending_ &= (std::uint64_t{1} << pendingBits_) - 1;
+}
+
+void DwgBits::Unpad() const
+{
+    if (padded_) {
+        bytes_.pop_back();
+        padded_ = false;
     }
 }
 
-void DwgBits::RS(unsigned value)
+const std::string& DwgBits::Bytes() const
 {
-    RC(value);
-    RC(value >> 8);
+    if (!padded_) {
+        Drain();
+        if (pendingBits_ > 0) {
+            bytes_.push_back(static_cast<char>((pending_ << (8 - pendingBits_)) & 0xFF));
+            padded_ = true;
+        }
+    }
+    return bytes_;
 }
 
-void DwgBits::RL(std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        RC(value >> (8 * i));
-}
+// Raw values are little endian bytes, each written high bit first: in
+// stream order, the bits of the byte-swapped value.
+void DwgBits::RS(unsigned value) { Put(((value & 0xFF) << 8) | ((value >> 8) & 0xFF), 16); }
 
-void DwgBits::RD(double value)
-{
-    const std::uint64_t bits = DoubleBits(Clean(value, overflow_));
-    for (int i = 0; i < 8; ++i)
-        RC(static_cast<unsigned>(bits >> (8 * i)));
-}
+void DwgBits::RL(std::uint32_t value) { Put(__builtin_bswap32(value), 32); }
+
+void DwgBits::RD(double value) { Put(__builtin_bswap64(DoubleBits(Clean(value, overflow_))), 64); }
 
 void DwgBits::BS(int value)
 {
@@ -143,63 +165,107 @@ void DwgBits::H(unsigned code, std::uint32_t handle)
 
 void DwgBits::Raw(std::string_view bytes)
 {
-    if ((bits_ & 7) == 0) {
+    Unpad();
+    Drain();
+    if (pendingBits_ == 0) {
         bytes_.append(bytes);
         bits_ += 8 * bytes.size();
         return;
     }
     for (char c : bytes)
-        RC(static_cast<unsigned char>(c));
+        Put(static_cast<unsigned char>(c), 8);
 }
 
 void DwgBits::Append(const DwgBits& other)
 {
+    const std::string& bytes = other.Bytes();
     const std::size_t whole = other.bits_ / 8;
-    Raw(std::string_view(other.bytes_).substr(0, whole));
+    Raw(std::string_view(bytes).substr(0, whole));
     const int rest = static_cast<int>(other.bits_ & 7);
     if (rest > 0)
-        Put(static_cast<unsigned char>(other.bytes_[whole]) >> (8 - rest), rest);
+        Put(static_cast<unsigned char>(bytes[whole]) >> (8 - rest), rest);
     overflow_ = overflow_ || other.overflow_;
 }
 
 void DwgBits::PatchBit(std::size_t bit, bool value)
 {
-    auto& b = reinterpret_cast<unsigned char&>(bytes_[bit / 8]);
-    const unsigned mask = 0x80u >> (bit & 7);
-    b = static_cast<unsigned char>(value ? (b | mask) : (b & ~mask));
+    Unpad();
+    Drain();
+    const std::size_t whole = 8 * bytes_.size();
+    if (bit < whole) {
+        auto& b = reinterpret_cast<unsigned char&>(bytes_[bit / 8]);
+        const unsigned mask = 0x80u >> (bit & 7);
+        b = static_cast<unsigned char>(value ? (b | mask) : (b & ~mask));
+        return;
+    }
+    const std::uint64_t mask = std::uint64_t{1} << (pendingBits_ - 1 - static_cast<int>(bit - whole));
+    pending_ = value ? (pending_ | mask) : (pending_ & ~mask);
 }
 
 void DwgBits::PatchRL(std::size_t bit, std::uint32_t value)
 {
-    for (int i = 0; i < 32; ++i) {
-        // Raw longs are little endian bytes, each written high bit first.
-        const int byte = i / 8, inByte = i % 8;
-        PatchBit(bit + static_cast<std::size_t>(i), (value >> (8 * byte + 7 - inByte)) & 1);
+    Unpad();
+    Drain();
+    if (bit + 32 > 8 * bytes_.size()) {
+        for (int i = 0; i < 32; ++i)
+            PatchBit(bit + static_cast<std::size_t>(i), (value >> (8 * (i / 8) + 7 - i % 8)) & 1);
+        return;
     }
+    const std::uint64_t bits = __builtin_bswap32(value);
+    const std::size_t first = bit / 8;
+    const int shift = static_cast<int>(bit & 7);
+    std::uint64_t window = 0;
+    for (int i = 0; i < 5; ++i)
+        window = (window << 8) | (first + static_cast<size_t>(i) < bytes_.size()
+                                      ? static_cast<unsigned char>(bytes_[first + static_cast<size_t>(i)]) : 0u);
+    const std::uint64_t mask = std::uint64_t{0xFFFFFFFF} << (8 - shift);
+    window = (window & ~mask) | (bits << (8 - shift));
+    for (int i = 4; i >= 0; --i, window >>= 8)
+        if (first + static_cast<size_t>(i) < bytes_.size())
+            bytes_[first + static_cast<size_t>(i)] = static_cast<char>(window & 0xFF);
 }
 
 void DwgBits::Clear()
 {
     bytes_.clear();
+    pending_ = 0;
+    pendingBits_ = 0;
+    padded_ = false;
     bits_ = 0;
     overflow_ = false;
 }
 
 std::uint16_t DwgCrc(std::string_view bytes, std::uint16_t seed)
 {
-    static const std::array<std::uint16_t, 256> table = [] {
-        std::array<std::uint16_t, 256> t{};
+    // Eight tables, so that eight bytes cost eight lookups and one load.
+    using Tables = std::array<std::array<std::uint16_t, 256>, 8>;
+    static const Tables tables = [] {
+        Tables t{};
         for (unsigned i = 0; i < 256; ++i) {
             unsigned crc = i;
             for (int k = 0; k < 8; ++k)
                 crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-            t[i] = static_cast<std::uint16_t>(crc);
+            t[0][i] = static_cast<std::uint16_t>(crc);
         }
+        for (unsigned i = 0; i < 256; ++i)
+            for (size_t k = 1; k < 8; ++k)
+                t[k][i] = static_cast<std::uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
         return t;
     }();
-    unsigned crc = seed;
-    for (char c : bytes)
-        crc = (crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF];
+    std::uint64_t crc = seed;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = (word << 8) | p[i];
+        word ^= crc;
+        crc = tables[7][word & 0xFF] ^ tables[6][(word >> 8) & 0xFF] ^ tables[5][(word >> 16) & 0xFF] ^
+              tables[4][(word >> 24) & 0xFF] ^ tables[3][(word >> 32) & 0xFF] ^ tables[2][(word >> 40) & 0xFF] ^
+              tables[1][(word >> 48) & 0xFF] ^ tables[0][word >> 56];
+    }
+    for (; n > 0; --n, ++p)
+        crc = (crc >> 8) ^ tables[0][(crc ^ *p) & 0xFF];
     return static_cast<std::uint16_t>(crc);
 }
 

@@ -44,12 +44,21 @@ public:
 
     std::size_t BitCount() const { return bits_; }
     // The bytes so far; the last one is padded with zero bits.
-    const std::string& Bytes() const { return bytes_; }
+    const std::string& Bytes() const;
     bool Overflowed() const { return overflow_; }
     void Clear();
 
 private:
-    std::string bytes_;
+    void Drain() const;
+    void Unpad() const;
+
+    // Whole bytes, then up to 31 bits waiting in `pending_` (low bits), so
+    // that most values cost a shift and no loop; Bytes() pads the last byte
+    // until more bits come.
+    mutable std::string bytes_;
+    mutable std::uint64_t pending_ = 0;
+    mutable int pendingBits_ = 0;
+    mutable bool padded_ = false;
     std::size_t bits_ = 0;
     bool overflow_ = false;
 };

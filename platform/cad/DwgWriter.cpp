@@ -211,9 +211,11 @@ private:
 
     // ------------------------------------------------------------ objects
 
-    void Keep(Draft& draft) { objects_.emplace_back(draft.handle, Finish(draft, 0, 0)); }
+    void Keep(Draft& draft) { Finish(draft, 0, 0); }
 
-    static std::string Finish(Draft& d, Handle prev, Handle next)
+    // The object's bytes, its size in front and its CRC behind, go to the
+    // end of `objects_`.
+    void Finish(Draft& d, Handle prev, Handle next)
     {
         DwgBits& s = d.data;
         s.PatchRL(d.sizeAt, static_cast<std::uint32_t>(s.BitCount()));
@@ -226,12 +228,11 @@ private:
             s.H(SOFT_POINTER, next);
         }
         s.Append(d.tail);
-        std::string out;
-        out.reserve(s.Bytes().size() + 6);
-        AppendModularShort(out, static_cast<std::uint32_t>(s.Bytes().size()));
-        out += s.Bytes();
-        AppendLE(out, DwgCrc(out, 0xC0C1), 2);
-        return out;
+        const size_t at = objects_.size();
+        AppendModularShort(objects_, static_cast<std::uint32_t>(s.Bytes().size()));
+        objects_ += s.Bytes();
+        AppendLE(objects_, DwgCrc(std::string_view(objects_).substr(at), 0xC0C1), 2);
+        placed_.push_back({d.handle, at, objects_.size() - at});
     }
 
     static void Start(Draft& d, int type, Handle handle)
@@ -300,7 +301,7 @@ private:
         for (size_t i = 0; i < drafts.size(); ++i) {
             const Handle prev = i > 0 ? drafts[i - 1].handle : 0;
             const Handle next = i + 1 < drafts.size() ? drafts[i + 1].handle : 0;
-            objects_.emplace_back(drafts[i].handle, Finish(drafts[i], prev, next));
+            Finish(drafts[i], prev, next);
         }
         if (drafts.empty())
             return {0, 0};
@@ -629,6 +630,7 @@ private:
         next_ += static_cast<Handle>(d_.elements.size());
         nextBlock_ = next_;
         Chain chain;
+        chain.drafts.reserve(d_.elements.size());
         for (const CadElement& e : d_.elements) {
             Draft d;
             const Handle handle = model;
@@ -970,7 +972,12 @@ private:
     std::vector<DwgPen> pens_;
     std::vector<DwgLineType> lineTypes_;
     std::vector<BlockRecord> dimBlocks_;
-    std::vector<std::pair<Handle, std::string>> objects_;
+    struct Placed {
+        Handle handle;
+        size_t at, size;  // in objects_
+    };
+    std::string objects_;          // the finished objects, as they came
+    std::vector<Placed> placed_;
 };
 
 struct JulianTime {
@@ -1123,8 +1130,15 @@ std::string Framed(const unsigned char (&sentinels)[2][16], const DwgBits& data)
 
 std::string Writer::Layout()
 {
-    std::sort(objects_.begin(), objects_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Handles are dense: the objects in handle order without a sort.
+    std::vector<std::int64_t> slot(next_ + 1, -1);
+    for (size_t i = 0; i < placed_.size(); ++i)
+        slot[placed_[i].handle] = static_cast<std::int64_t>(i);
+    std::vector<const Placed*> order;
+    order.reserve(placed_.size());
+    for (std::int64_t i : slot)
+        if (i >= 0)
+            order.push_back(&placed_[static_cast<size_t>(i)]);
 
     struct Locator {
         std::uint32_t address = 0, size = 0;
@@ -1155,11 +1169,12 @@ std::string Writer::Layout()
     file.append(0x200, '\0');  // padding that release 13c3 and later keep here
 
     const size_t objectsStart = file.size();
+    file.reserve(file.size() + objects_.size() + 6 * placed_.size() + 4096);
     std::vector<size_t> offsets;
-    offsets.reserve(objects_.size());
-    for (const auto& [handle, bytes] : objects_) {
+    offsets.reserve(order.size());
+    for (const Placed* p : order) {
         offsets.push_back(file.size());
-        file += bytes;
+        file.append(objects_, p->at, p->size);
     }
 
     // The object map, in sections of at most 2032 bytes that each start
@@ -1182,19 +1197,20 @@ std::string Writer::Layout()
         lastHandle = 0;
         lastOffset = 0;
     };
-    for (size_t i = 0; i < objects_.size(); ++i) {
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Handle handle = order[k]->handle;
         std::string entry;
-        AppendModularChar(entry, objects_[i].first - lastHandle);
-        AppendSignedModularChar(entry, static_cast<std::int64_t>(offsets[i]) - lastOffset);
+        AppendModularChar(entry, handle - lastHandle);
+        AppendSignedModularChar(entry, static_cast<std::int64_t>(offsets[k]) - lastOffset);
         if (section.size() + entry.size() + 2 > 2032) {
             flush();
             entry.clear();
-            AppendModularChar(entry, objects_[i].first);
-            AppendSignedModularChar(entry, static_cast<std::int64_t>(offsets[i]));
+            AppendModularChar(entry, handle);
+            AppendSignedModularChar(entry, static_cast<std::int64_t>(offsets[k]));
         }
         section += entry;
-        lastHandle = objects_[i].first;
-        lastOffset = static_cast<std::int64_t>(offsets[i]);
+        lastHandle = handle;
+        lastOffset = static_cast<std::int64_t>(offsets[k]);
     }
     if (!section.empty())
         flush();
@@ -1205,7 +1221,7 @@ std::string Writer::Layout()
     const JulianTime now = Now();
     sections[3] = {static_cast<std::uint32_t>(file.size()), 53};
     AppendLE(file, 0, 4);
-    AppendLE(file, objects_.size() + 3, 4);
+    AppendLE(file, order.size() + 3, 4);
     AppendLE(file, now.day, 4);
     AppendLE(file, now.ms, 4);
     AppendLE(file, objectsStart, 4);
