@@ -12,6 +12,8 @@
 #include "model/Scaffold.h"
 #include "model/TableSetting.h"
 
+class CDrawContext;
+
 namespace Dataset {
 
 inline constexpr int FIXED_LINE_COUNT = 4;
@@ -79,6 +81,11 @@ public:
     const CPolygon* FindStratumAt(const CVertex& p, const std::vector<CPolygon>* list = nullptr) const;
     bool HasStrata() const { return !strata.empty(); }
     void AutoColorStrata();
+
+    // Draws the whole case with its sheet onto a drawing context, taking
+    // every value from this case; defined with the drawing (draw/), which
+    // the model never calls.
+    void Draw(CDrawContext& ctx) const;
 
     // The two CSV formats live with the other files (files/SectionCsv.cpp).
     // The section CSV of the slope-stability product becomes the lines of the

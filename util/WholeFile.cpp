@@ -30,6 +30,28 @@ private:
     int fd_;
 };
 
+enum class ReadEnd { DONE, TOO_LARGE, FAILED };
+
+// Everything from the descriptor to its end, at most `maxBytes`.
+ReadEnd ReadAll(int fd, size_t maxBytes, std::string& content)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return ReadEnd::DONE;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReadEnd::FAILED;  // a folder, or a read error
+        }
+        // The file may grow while it is read.
+        if (static_cast<size_t>(n) > maxBytes - content.size())
+            return ReadEnd::TOO_LARGE;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
@@ -38,18 +60,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     if (fd.get() < 0)
         return false;
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;  // a folder, or a read error
-        }
-        content.append(buffer, static_cast<size_t>(n));
-    }
+    if (ReadAll(fd.get(), content.max_size(), content) != ReadEnd::DONE)
+        return false;
     bytes = std::move(content);
     return true;
 }
@@ -189,4 +201,24 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 bool ProveWritable(const std::string& path, std::string_view bytes, std::string* error)
 {
     return WriteReplacing(path, bytes, true, error);
+}
+
+SmallFileRead ReadSmallRegularFile(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ELOOP ? SmallFileRead::LINK : SmallFileRead::CANNOT_OPEN;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return SmallFileRead::NOT_REGULAR;
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return SmallFileRead::TOO_LARGE;
+    std::string content;
+    switch (ReadAll(fd.get(), maxBytes, content)) {
+    case ReadEnd::DONE: break;
+    case ReadEnd::TOO_LARGE: return SmallFileRead::TOO_LARGE;
+    case ReadEnd::FAILED: return SmallFileRead::READ_ERROR;
+    }
+    bytes = std::move(content);
+    return SmallFileRead::OK;
 }

@@ -17,3 +17,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 // Proves that WriteWholeFile could replace `path` by writing the temporary
 // file and removing it again; an existing file is not touched.
 bool ProveWritable(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Reads a regular file of at most `maxBytes`, for files in folders that other
+// programs share: a link is not followed and a pipe without a writer does not
+// block. The bytes are set only on success.
+enum class SmallFileRead { OK, CANNOT_OPEN, LINK, NOT_REGULAR, TOO_LARGE, READ_ERROR };
+SmallFileRead ReadSmallRegularFile(const std::string& path, size_t maxBytes, std::string& bytes);

@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <sys/wait.h>
-
-#include "tests/support/ShellCommand.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace xlsxcheck {
@@ -17,9 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using shell::Quote;
-
-bool Run(const std::string& command, std::string& output) { return shell::Run(command, output) == 0; }
+using shellrun::Quote;
+using shellrun::Run;
 
 Csv ParseCsv(const std::string& text)
 {

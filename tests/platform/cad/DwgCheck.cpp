@@ -5,7 +5,7 @@
 
 #include "util/TextUtil.h"
 #include "platform/cad/CT_Lm4Gen7.h"
-#include "tests/support/ShellCommand.h"
+#include "tests/support/ShellRun.h"
 
 namespace dwgcheck {
 
@@ -68,7 +68,7 @@ Saved SaveDwgAndDxf(void (*record)(CT_Lm4Gen7&), const std::string& stem)
 json SummariseDxf(const std::string& dxf)
 {
     std::string output;
-    shell::Run("/usr/bin/python3 " + shell::Quote(Tools() + "count_dxf.py") + " " + shell::Quote(dxf), output);
+    shellrun::Run("/usr/bin/python3 " + shellrun::Quote(Tools() + "count_dxf.py") + " " + shellrun::Quote(dxf), output);
     return Parse(output);
 }
 
@@ -110,9 +110,9 @@ std::string WriteExpectation(const json& dxf, const std::string& dwg)
 json Check(const std::string& dwg, const std::string& expectation, bool withLibreCad)
 {
     std::string output;
-    shell::Run("/usr/bin/python3 " + shell::Quote(Tools() + "check-dwg") + " --json " +
-                   (withLibreCad ? "" : "--strict --no-librecad ") + shell::Quote(dwg) + " " +
-                   (expectation.empty() ? std::string() : shell::Quote(expectation)) + " 2>/dev/null",
+    shellrun::Run("/usr/bin/python3 " + shellrun::Quote(Tools() + "check-dwg") + " --json " +
+                   (withLibreCad ? "" : "--strict --no-librecad ") + shellrun::Quote(dwg) + " " +
+                   (expectation.empty() ? std::string() : shellrun::Quote(expectation)) + " 2>/dev/null",
                output);
     return Parse(output);
 }
@@ -120,7 +120,7 @@ json Check(const std::string& dwg, const std::string& expectation, bool withLibr
 json LibreCadSummary(const std::string& file)
 {
     std::string output;
-    shell::Run("bash " + shell::Quote(Tools() + "check_dwg.sh") + " " + shell::Quote(file) + " 2>/dev/null", output);
+    shellrun::Run("bash " + shellrun::Quote(Tools() + "check_dwg.sh") + " " + shellrun::Quote(file) + " 2>/dev/null", output);
     return Parse(output);
 }
 
