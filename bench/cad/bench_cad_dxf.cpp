@@ -127,24 +127,20 @@ BENCHMARK(BM_RecordAndSaveDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_RecordAndSaveDwg(benchmark::State& state) { RecordAndSave(state, "vantrella-bench.dwg", false); }
 BENCHMARK(BM_RecordAndSaveDwg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_WriteDxfInMemory(benchmark::State& state)
+template <auto Write>
+void WriteInMemory(benchmark::State& state)
 {
     CT_Lm4Gen7 control;
     Record(control, ELEMENTS);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cad::WriteDxf(control.Drawing()));
+        benchmark::DoNotOptimize(Write(control.Drawing()));
     state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
+
+void BM_WriteDxfInMemory(benchmark::State& state) { WriteInMemory<cad::WriteDxf>(state); }
 BENCHMARK(BM_WriteDxfInMemory)->Unit(benchmark::kMillisecond);
 
-void BM_WriteDwgInMemory(benchmark::State& state)
-{
-    CT_Lm4Gen7 control;
-    Record(control, ELEMENTS);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cad::WriteDwg(control.Drawing()));
-    state.SetItemsProcessed(state.iterations() * ELEMENTS);
-}
+void BM_WriteDwgInMemory(benchmark::State& state) { WriteInMemory<cad::WriteDwg>(state); }
 BENCHMARK(BM_WriteDwgInMemory)->Unit(benchmark::kMillisecond);
 
 void BM_Record(benchmark::State& state)
