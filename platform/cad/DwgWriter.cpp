@@ -379,8 +379,12 @@ private:
     }
 
     void LineType(Handle handle, std::string_view name, std::string_view description,
-                  const std::vector<double>& elements)
+                  std::vector<double> elements)
     {
+        // LibreCAD's reader fails the tables on a one-element pattern (it reads
+        // a second shape handle); a zero gap after the dash draws the same.
+        if (elements.size() == 1)
+            elements.push_back(0.0);
         Draft d;
         StartRecord(d, LTYPE, handle, ltypeControl_, name);
         d.data.TV(description);

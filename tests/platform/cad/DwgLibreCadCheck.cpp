@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,20 @@ json Sorted(json texts)
 struct DrawingRow : table::Row {
     void (*record)(CT_Lm4Gen7&);
 };
+
+// LibreCAD rejected the tables over a line type of a single dash.
+void RecordDashCounts(CT_Lm4Gen7& c)
+{
+    const double dashes[4] = {2.0, 0.5, 0.0, 1.0};
+    for (short count = 1; count <= 4; ++count) {
+        const short pen = c.AddPen("pen" + std::to_string(count), 1, 1, 0.25, 0x0000FFu, 0, count, dashes);
+        c.AddLayer(count, "g", "D-DASH" + std::to_string(count));
+        c.SelectLayer(count);
+        c.SelectPen(pen);
+        RecordPolyline(c, {{0, 10.0 * count}, {100, 10.0 * count}});
+    }
+    c.EndDrawing();
+}
 
 class DwgInLibreCad : public testing::TestWithParam<DrawingRow> {};
 
@@ -66,7 +81,8 @@ TEST_P(DwgInLibreCad, OpensAsTheDxfDoes)
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DwgInLibreCad,
     testing::Values(DrawingRow{"sample_at_the_cad_origin", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }},
-                    DrawingRow{"sample_at_the_sheet_centre", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, false); }}),
+                    DrawingRow{"sample_at_the_sheet_centre", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, false); }},
+                    DrawingRow{"line_types_of_one_to_four_dashes", RecordDashCounts}),
     table::RowName());
 
 }  // namespace
