@@ -57,6 +57,11 @@ Saved SaveDwgAndDxf(void (*record)(CT_Lm4Gen7&), const std::string& stem)
 {
     CT_Lm4Gen7 control;
     record(control);
+    return SaveDwgAndDxf(control, stem);
+}
+
+Saved SaveDwgAndDxf(CT_Lm4Gen7& control, const std::string& stem)
+{
     Saved saved{stem + ".dwg", stem + ".dxf"};
     if (control.SaveFile(saved.dwg) != 1)
         saved.dwg.clear();
@@ -78,9 +83,9 @@ std::string WriteExpectation(const json& dxf, const std::string& dwg)
     const json layers = dxf.value("layers", json::object());
     for (const auto& [name, layer] : layers.items())
         expect["layers"][Unescape(name)] = {{"color", layer["color"]},
-                                  {"on", layer["on"]},
-                                  {"linetype", layer["linetype"]},
-                                  {"lineweight", layer["lineweight"]}};
+                                            {"on", layer["on"]},
+                                            {"linetype", layer["linetype"]},
+                                            {"lineweight", layer["lineweight"]}};
     expect["by_type"] = dxf.value("by_type", json::object());
     expect["only_types"] = true;
     expect["texts"] = json::array();
@@ -135,6 +140,27 @@ std::string Failures(const json& check)
             out += name + ": " + reader.value("why", json::array()).dump() + "\n";
     if (!check.value("ok", false) && out.empty())
         out = "cross-check: " + check.value("cross_check", json()).dump();
+    return out;
+}
+
+std::string DisagreementsWithDxf(const Saved& saved)
+{
+    if (saved.dwg.empty() || saved.dxf.empty())
+        return "not saved";
+    const json summary = SummariseDxf(saved.dxf);
+    if (!summary.contains("by_type"))
+        return "ezdxf did not read the DXF";
+    const json check = Check(saved.dwg, WriteExpectation(summary, saved.dwg), false);
+    std::string out = Failures(check);
+    if (!out.empty())
+        return out;
+    for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
+        if (check["readers"].value(reader, json::object()).value("status", "") != "ok")
+            out += std::string(reader) + " did not run\n";
+    const json libredwg = check["readers"].value("libredwg", json::object()).value("result", json::object());
+    for (const char* list : {"problems", "errors"})
+        if (libredwg.value(list, json::array()) != json::array())
+            out += std::string("libredwg ") + list + ": " + libredwg[list].dump() + "\n";
     return out;
 }
 

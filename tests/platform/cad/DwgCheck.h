@@ -19,6 +19,12 @@ struct Saved {
     std::string dwg, dxf;
 };
 Saved SaveDwgAndDxf(void (*record)(CT_Lm4Gen7&), const std::string& stem);
+Saved SaveDwgAndDxf(CT_Lm4Gen7& control, const std::string& stem);
+
+// What the readers of the DWG get wrong against ezdxf's reading of the DXF
+// (strict, without LibreCAD), LibreDWG's chain problems and error bits
+// included; empty when they all agree.
+std::string DisagreementsWithDxf(const Saved& saved);
 
 // ezdxf's summary of a DXF: layers, entity counts by type, texts, extents.
 nlohmann::json SummariseDxf(const std::string& dxf);

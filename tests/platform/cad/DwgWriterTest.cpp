@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "tests/platform/cad/DwgCheck.h"
 #include "tests/platform/cad/SampleDrawing.h"
@@ -15,8 +13,6 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-using nlohmann::json;
 
 struct DrawingRow : table::Row {
     void (*record)(CT_Lm4Gen7&);
@@ -28,17 +24,7 @@ TEST_P(DwgReaders, FindWhatTheDxfHolds)
 {
     TempFolder folder;
     const dwgcheck::Saved saved = dwgcheck::SaveDwgAndDxf(GetParam().record, folder.File("杭縦断図"));
-    ASSERT_FALSE(saved.dwg.empty() || saved.dxf.empty());
-    const json summary = dwgcheck::SummariseDxf(saved.dxf);
-    ASSERT_TRUE(summary.contains("by_type")) << "ezdxf did not read the DXF";
-    const json check = dwgcheck::Check(saved.dwg, dwgcheck::WriteExpectation(summary, saved.dwg), false);
-    EXPECT_EQ(dwgcheck::Failures(check), "");
-    ASSERT_TRUE(check.contains("readers"));
-    for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
-        EXPECT_EQ(check["readers"][reader]["status"], "ok") << reader;
-    const json& libredwg = check["readers"]["libredwg"]["result"];
-    EXPECT_EQ(libredwg["problems"], json::array());
-    EXPECT_EQ(libredwg["errors"], json::array()) << "LibreDWG's error bits";
+    EXPECT_EQ(dwgcheck::DisagreementsWithDxf(saved), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
