@@ -1,5 +1,6 @@
 #include "tests/platform/cad/DwgCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -115,7 +116,8 @@ std::string WriteExpectation(const json& dxf, const std::string& dwg)
 json Check(const std::string& dwg, const std::string& expectation, bool withLibreCad)
 {
     std::string output;
-    shellrun::Run("/usr/bin/python3 " + shellrun::Quote(Tools() + "check-dwg") + " --json " +
+    // LibreCAD needs the X server its script starts, not a test's offscreen Qt.
+    shellrun::Run("env -u QT_QPA_PLATFORM /usr/bin/python3 " + shellrun::Quote(Tools() + "check-dwg") + " --json " +
                    (withLibreCad ? "" : "--strict --no-librecad ") + shellrun::Quote(dwg) + " " +
                    (expectation.empty() ? std::string() : shellrun::Quote(expectation)) + " 2>/dev/null",
                output);
@@ -125,7 +127,7 @@ json Check(const std::string& dwg, const std::string& expectation, bool withLibr
 json LibreCadSummary(const std::string& file)
 {
     std::string output;
-    shellrun::Run("bash " + shellrun::Quote(Tools() + "check_dwg.sh") + " " + shellrun::Quote(file) + " 2>/dev/null", output);
+    shellrun::Run("env -u QT_QPA_PLATFORM bash " + shellrun::Quote(Tools() + "check_dwg.sh") + " " + shellrun::Quote(file) + " 2>/dev/null", output);
     return Parse(output);
 }
 
@@ -161,6 +163,42 @@ std::string DisagreementsWithDxf(const Saved& saved)
     for (const char* list : {"problems", "errors"})
         if (libredwg.value(list, json::array()) != json::array())
             out += std::string("libredwg ") + list + ": " + libredwg[list].dump() + "\n";
+    return out;
+}
+
+std::string LibreCadDisagreements(const Saved& saved)
+{
+    if (saved.dwg.empty() || saved.dxf.empty())
+        return "not saved";
+    const json check = Check(saved.dwg, "", true);
+    if (!check.contains("readers"))
+        return "check-dwg did not run";
+    std::string out;
+    for (const auto& [name, reader] : check["readers"].items())
+        if (reader.value("status", "") != "ok")
+            out += name + ": " + reader.dump() + "\n";
+    if (!out.empty())
+        return out;
+    const json fromDwg = check["readers"]["librecad"]["result"];
+    const json fromDxf = LibreCadSummary(saved.dxf);
+    if (!fromDxf.contains("by_type"))
+        return "LibreCAD did not open the DXF";
+    auto differs = [&](const std::string& what, const json& dwg, const json& dxf) {
+        if (dwg != dxf)
+            out += what + ": DWG " + dwg.dump() + ", DXF " + dxf.dump() + "\n";
+    };
+    auto sorted = [](json list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    differs("by type", fromDwg["by_type"], fromDxf["by_type"]);
+    differs("texts", sorted(fromDwg["texts"]), sorted(fromDxf["texts"]));
+    for (const auto& [name, layer] : fromDxf["layers"].items())
+        for (const char* key : {"color", "on", "linetype", "lineweight"})
+            differs("layer " + name + " " + key, fromDwg["layers"].value(name, json::object()).value(key, json()),
+                    layer[key]);
+    for (const auto& [type, box] : fromDxf["extents"].items())
+        differs("extents of " + type, fromDwg["extents"].value(type, json()), box);
     return out;
 }
 

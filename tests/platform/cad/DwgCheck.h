@@ -43,6 +43,11 @@ nlohmann::json Check(const std::string& dwg, const std::string& expectation, boo
 // DXF export.
 nlohmann::json LibreCadSummary(const std::string& file);
 
+// What LibreCAD sees differently in the DWG than in the DXF: entities by
+// type, texts, layers and extents (it drops what it cannot draw from both
+// alike, so the DXF is the measure); empty when it sees the same. Some 15 s.
+std::string LibreCadDisagreements(const Saved& saved);
+
 // Each reader that check-dwg ran and did not pass, with its reasons; empty
 // when all passed.
 std::string Failures(const nlohmann::json& check);

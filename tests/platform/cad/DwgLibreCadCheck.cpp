@@ -8,11 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "tests/platform/cad/DwgCheck.h"
@@ -21,14 +18,6 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-using nlohmann::json;
-
-json Sorted(json texts)
-{
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
 
 struct DrawingRow : table::Row {
     void (*record)(CT_Lm4Gen7&);
@@ -55,27 +44,7 @@ TEST_P(DwgInLibreCad, OpensAsTheDxfDoes)
     if (std::getenv("VANTRELLA_LIBRECAD") == nullptr)
         GTEST_SKIP() << "set VANTRELLA_LIBRECAD to run LibreCAD";
     TempFolder folder;
-    const dwgcheck::Saved saved = dwgcheck::SaveDwgAndDxf(GetParam().record, folder.File("case"));
-    ASSERT_FALSE(saved.dwg.empty() || saved.dxf.empty());
-    const json check = dwgcheck::Check(saved.dwg, "", true);
-    ASSERT_TRUE(check.contains("readers")) << "check-dwg did not run";
-    for (const char* reader : {"libredwg", "dwgpeek", "ezdwg"})
-        EXPECT_EQ(check["readers"][reader]["status"], "ok") << reader;
-    const json& librecad = check["readers"]["librecad"];
-    ASSERT_EQ(librecad["status"], "ok") << librecad.dump();
-    const json fromDwg = librecad["result"];
-    const json fromDxf = dwgcheck::LibreCadSummary(saved.dxf);
-    ASSERT_TRUE(fromDxf.contains("by_type")) << "LibreCAD did not open the DXF";
-
-    EXPECT_EQ(fromDwg["by_type"], fromDxf["by_type"]);
-    EXPECT_EQ(Sorted(fromDwg["texts"]), Sorted(fromDxf["texts"]));
-    for (const auto& [name, layer] : fromDxf["layers"].items()) {
-        ASSERT_TRUE(fromDwg["layers"].contains(name)) << name;
-        for (const char* key : {"color", "on", "linetype", "lineweight"})
-            EXPECT_EQ(fromDwg["layers"][name][key], layer[key]) << name << " " << key;
-    }
-    for (const auto& [type, box] : fromDxf["extents"].items())
-        EXPECT_EQ(fromDwg["extents"][type], box) << type;
+    EXPECT_EQ(dwgcheck::LibreCadDisagreements(dwgcheck::SaveDwgAndDxf(GetParam().record, folder.File("case"))), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
