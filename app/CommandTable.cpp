@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "app/CommandInputShape.h"
 #include "app/CommandSetScaffold.h"
+#include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -18,6 +20,8 @@ std::map<unsigned, CommandFactory>& Table()
     // One line per command, for example:
     //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     static std::map<unsigned, CommandFactory> table = {
+        {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
+        {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_SCAFFOLD, Make<Command::CommandSetScaffold>()},
     };
     return table;
