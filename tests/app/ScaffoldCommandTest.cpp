@@ -188,6 +188,8 @@ TEST_F(ScaffoldCommandTest, OkEndsTheCommandWithTheSpansAndAreasInTheCase)
     ASSERT_EQ(c->scaffolds.scaffolds.size(), 1u);
     EXPECT_TRUE(c->scaffolds.HasAreas());
     EXPECT_EQ(c->modified, 1);
+    View().repaint();
+    EXPECT_TRUE(ink::SaveForLooking(View().Picture(), "scaffold-areas.png"));
 }
 
 // A field still being typed in when another choice ends the command.
