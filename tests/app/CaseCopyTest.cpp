@@ -63,6 +63,7 @@ public:
                 c->remarks = "備考 " + stored.name;
                 c->site = site;
                 c->lines[Dataset::LINE_PLANNED_TERRAIN].points = {{stored.terrainStart, 20}, {stored.terrainStart + 40, 10}};
+                c->SetDrawRange({0, 0}, {120, 30});
             }
             EXPECT_TRUE(SaveDataFile(path));
         }
@@ -281,9 +282,11 @@ TEST_F(CaseCopyTest, AnOldFileIsReadWithItsNotice)
         answers.Button(QMessageBox::Ok);
         Click(d.ReadFileButton());
         EXPECT_EQ(Entries(d.SourceList()), QStringList({" 1: X"}));
-        Click(d.CancelButton());
+        Append(d, 0);
+        Click(d.OkButton());
     });
     EXPECT_EQ(answers.Seen().at(2), LEGACY_FILE_NOTICE);
+    EXPECT_EQ(Tabs().back(), "X | X | 備考 X | 本現場 | 50 | 1");
 }
 
 TEST_F(CaseCopyTest, AFileWithoutCasesLeavesNothingToCopy)
@@ -401,6 +404,7 @@ TEST_F(CaseCopyTest, APreviewDrawsOnlyTheCaseItShows)
     DlgCaseCopy dialog(&Frame());
     dialog.show();
     QApplication::processEvents();
+    Choose(dialog.SourceList(), 1);
     for (CCasePreview* preview : {dialog.SourcePreview(), dialog.DestPreview()}) {
         const QImage picture = preview->Render();
         EXPECT_EQ(ink::Count(picture, picture.rect(), navy), 0);
