@@ -63,8 +63,11 @@ bool SameScaffolds(const CScaffoldSet& a, const CScaffoldSet& b)
 // Where a span stood, for the user: the positions of its piles, which may be gone.
 std::string SpanText(const CScaffold& span, int number)
 {
-    const auto at = [](double x) { return x == UNSET_VALUE ? std::string("杭なし") : "x = " + FormatDouble(x, 3) + " m"; };
-    const std::string level = span.y == UNSET_VALUE ? std::string("未設定") : FormatDouble(span.y, ELEVATION_DECIMALS) + " m";
+    const auto at = [](double x) {
+        return x == UNSET_VALUE ? std::string("杭なし") : "x = " + FormatDouble(x, 3) + " m";
+    };
+    const std::string level =
+        span.y == UNSET_VALUE ? std::string("未設定") : FormatDouble(span.y, ELEVATION_DECIMALS) + " m";
     return "足場 " + std::to_string(number) + "：" + at(span.x_start) + " ～ " + at(span.x_end) + "、標高 " + level;
 }
 
@@ -302,8 +305,9 @@ void DlgScaffold::FillGrid()
                 }
             } else {
                 grid_->SetCellType(COL_END, row, GridCellType::Static);
+                const PileIndex end = set.scaffolds[j].end;
                 if (endFlat[j] >= 0)
-                    GridSetText(*grid_, COL_END, row, placement.GetPileLabel(set.scaffolds[j].end.first, set.scaffolds[j].end.second));
+                    GridSetText(*grid_, COL_END, row, placement.GetPileLabel(end.first, end.second));
             }
             grid_->SetLock(COL_END, row, j == n - 1);
         }
