@@ -4,10 +4,10 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogButtons.h"
 #include "model/Services.h"
 #include "util/TextUtil.h"
 
@@ -40,14 +40,7 @@ DlgHataageSel::DlgHataageSel(Dataset::CCase* c, QWidget* parent) : QDialog(paren
     fields->addWidget(list_, 0, 1);
     fields->addWidget(new QLabel(Q("X="), this), 1, 0, Qt::AlignRight);
     fields->addWidget(x_, 1, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(Q("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(Q("キャンセル"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DlgHataageSel::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DlgHataageSel::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
     connect(list_, &QComboBox::currentIndexChanged, this, &DlgHataageSel::ShowX);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

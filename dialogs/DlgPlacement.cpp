@@ -22,6 +22,7 @@
 
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgHataageSel.h"
+#include "dialogs/DlgInputName.h"
 #include "dialogs/DlgPlacementSetting.h"
 #include "dialogs/DlgSetumei1.h"
 #include "dialogs/GridCell.h"
@@ -582,7 +583,15 @@ void DlgPlacement::OnBnClickedAddRange()
 {
     if (!StoreToRange())
         return;
-    // The name question comes with the line-name dialogs.
+    DlgInputName question(this);
+    question.SetName("範囲 " + std::to_string(Placement().GetRangeCount() + 1), "配置範囲");
+    if (question.exec() != QDialog::Accepted)
+        return;
+    const int added = Placement().AddRange();
+    Placement().placements[added].name = question.GetName();
+    pileRules_.push_back(RulesOf(Placement().placements[added]));
+    FillFromRange();
+    RepaintView();
 }
 
 void DlgPlacement::OnBnClickedRangeNameMaterial()

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogButtons.h"
 #include "dialogs/GridCell.h"
 #include "dialogs/NumberField.h"
 #include "files/PipeTable.h"
@@ -123,14 +124,9 @@ DlgPlacementSetting::DlgPlacementSetting(Dataset::CCase* edited, QWidget* parent
     pipeLayout->addWidget(new QLabel(Q("充填材料"), pipeGroup), 5, 0);
     pipeLayout->addWidget(fill_, 5, 1, 1, 3);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(Q("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(Q("キャンセル"), QDialogButtonBox::RejectRole);
-    add(IDC_OK, ok);
-    add(IDC_CANCEL, cancel);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DlgPlacementSetting::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DlgPlacementSetting::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
+    controls_[IDC_OK] = buttons->findChild<QPushButton*>(QStringLiteral("ok"));
+    controls_[IDC_CANCEL] = buttons->findChild<QPushButton*>(QStringLiteral("cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameGroup);

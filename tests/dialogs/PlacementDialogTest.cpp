@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "dialogs/CommandIds.h"
+#include "dialogs/DlgInputName.h"
 #include "dialogs/NumberField.h"
 #include "tests/dialogs/PlacementFixture.h"
 #include "tests/support/TableRow.h"
@@ -427,9 +428,7 @@ TEST_F(PlacementDialogTest, ThePollRunsOnlyWhileTheDialogIsOpen)
     EXPECT_FALSE(timer->isActive());
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(PlacementDialogTest, ALimitWithMoreDecimalsThanShownStaysExact)
 {
@@ -442,6 +441,37 @@ TEST_F(PlacementDialogTest, ALimitWithMoreDecimalsThanShownStaysExact)
     EXPECT_EQ(Range().fieldleft, 1.234567);
     EXPECT_EQ(Range().piles[0].joint, std::vector<double>{25.0}) << "regenerated although nothing changed";
     EXPECT_EQ(c.modified, 0);
+}
+
+
+
+TEST_F(PlacementDialogTest, AddingARangeAsksItsNameAndKeepsWhatWasTyped)
+{
+    Open();
+    Type(D::IDC_PITCH, "3");
+    modal.Cancel();
+    Click(D::IDC_ADD_RANGE);
+    EXPECT_EQ(modal.Seen().back(), "配置範囲の名称");
+    EXPECT_EQ(c.placement.GetRangeCount(), 1);
+
+    modal.Add([](QWidget* w) {
+        auto* question = qobject_cast<DlgInputName*>(w);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->NameEdit()->text(), QStringLiteral("範囲 2"));
+        TypeInto(question->NameEdit(), "下段");
+        question->accept();
+    });
+    Click(D::IDC_ADD_RANGE);
+    ASSERT_EQ(c.placement.GetRangeCount(), 2);
+    EXPECT_EQ(Range(0).pitch, 3) << "the typed pitch was dropped";
+    EXPECT_EQ(Range(1).name, "下段");
+    EXPECT_EQ(Range(1).pitch, 3);
+    EXPECT_EQ(Range(1).numcontinue, 1);
+    EXPECT_TRUE(Range(1).piles.empty());
+    EXPECT_EQ(c.placement.placeselect, 1);
+    EXPECT_EQ(RangeList()->count(), 2);
+    EXPECT_EQ(RangeList()->currentText(), QStringLiteral("下段"));
+    EXPECT_TRUE(dialog->IsModified());
 }
 
 }  // namespace
