@@ -345,7 +345,8 @@ void CMainFrame::FillRecentFiles()
         const bool used = n < files.size();
         action->setVisible(used);
         if (used)
-            action->setText(QStringLiteral("&%1 %2").arg(n + 1 < 10 ? QString::number(n + 1) : QStringLiteral("1&0"), files[n]));
+            action->setText(QStringLiteral("&%1 %2").arg(n + 1 < 10 ? QString::number(n + 1) : QStringLiteral("1&0"),
+                                                          QString(files[n]).replace(QLatin1Char('&'), QStringLiteral("&&"))));
     }
 }
 

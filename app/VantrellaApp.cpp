@@ -89,6 +89,8 @@ bool CVantrellaApp::InitInstance(const QStringList& arguments)
         frame_->Dispatch(ID_FILE_NEW);
 
     frame_->show();
+    // Shown and painted now, before the printer look-up below takes its time.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!file.isEmpty())
         frame_->OpenDocumentFile(file);
     InitPrinterSetting();
@@ -298,7 +300,7 @@ std::vector<std::pair<Dataset::CCase*, CDrawContext*>> CVantrellaApp::GetCaseVie
 {
     std::vector<std::pair<Dataset::CCase*, CDrawContext*>> list;
     for (CChildFrame* frame : frames_)
-        list.emplace_back(frame->GetDocument()->GetCase(), nullptr);
+        list.emplace_back(frame->GetDocument()->GetCase(), &frame->GetView()->context);
     return list;
 }
 
@@ -411,7 +413,11 @@ void CVantrellaApp::InvalidateActiveView()
 
 bool CVantrellaApp::IsPreviewing() { return frame_ && frame_->IsPreviewing(); }
 
-CDrawContext* CVantrellaApp::GetActiveDrawContext() { return nullptr; }
+CDrawContext* CVantrellaApp::GetActiveDrawContext()
+{
+    CVantrellaView* view = frame_ ? frame_->GetActiveCaseView() : nullptr;
+    return view ? &view->context : nullptr;
+}
 
 int CVantrellaApp::ShowMessage(const std::string& text, const std::string& caption, unsigned type)
 {

@@ -16,6 +16,7 @@
 #include "dialogs/DialogButtons.h"
 #include "model/Services.h"
 #include "util/Geometry.h"
+#include "util/NumberText.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -34,7 +35,8 @@ QString NumberText(double value)
 bool ReadNumber(const QLineEdit* edit, double& value)
 {
     double v = 0;
-    if (!ParseDouble(edit->text().toStdString(), v) || !std::isfinite(v))
+    // Digits typed through a Japanese input method are full-width.
+    if (!ParseDouble(NormalizeNumberText(edit->text().toStdString()), v) || !std::isfinite(v))
         return false;
     value = v;
     return true;

@@ -35,6 +35,14 @@ CEditDialog::CEditDialog(Dataset::CCase* edited, const Rules& rules, QWidget* pa
 
 CEditDialog::~CEditDialog() = default;
 
+void CEditDialog::Destroy(CEditDialog* dialog)
+{
+    if (!dialog)
+        return;
+    dialog->hide();
+    delete dialog;
+}
+
 void CEditDialog::SetModified()
 {
     modified_ = true;

@@ -31,6 +31,12 @@ public:
     CEditDialog(Dataset::CCase* edited, const Rules& rules, QWidget* parent);
     ~CEditDialog() override;
 
+    // How a command's End deletes its dialog: hidden first, so that a field
+    // that loses the focus on the way applies its text while the whole
+    // dialog still exists, then deleted. Plain delete would run that edit in
+    // a half-destroyed dialog.
+    static void Destroy(CEditDialog* dialog);
+
     int DialogId() const { return rules_.dialogId; }
     Dataset::CCase* EditedCase() const { return case_; }
 

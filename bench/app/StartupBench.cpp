@@ -3,7 +3,8 @@
 // QMainWindow program started and painted in the same run. Both are this
 // executable started again in a child mode, so the process, the loader and
 // Qt's own start cost the same; each start gets a fresh program folder and
-// profile, as a first start would. The child ends at its first paint.
+// profile, as a first start would. The time runs from the spawn to the
+// first paint, which the child notes before it ends there.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,26 +40,42 @@ const char* const EMPTY_MODE = "--start-empty";
 const char* const PROGRAM_MODE = "--start-program";
 const char* const FOLDER_VARIABLE = "VANTRELLA_BENCH_FOLDER";
 
-// Ends the process at the first paint of a window.
+std::int64_t Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::string PaintedFile() { return std::string(std::getenv(FOLDER_VARIABLE)) + "/painted"; }
+
+// Notes the time of the first paint of the window named `name` and ends the
+// process there.
 class EndAtFirstPaint : public QObject {
 public:
-    explicit EndAtFirstPaint(QWidget* w) { w->installEventFilter(this); }
+    explicit EndAtFirstPaint(const QString& name) : name_(name) { qApp->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, [] { std::_Exit(0); });
+        if (event->type() == QEvent::Paint && watched->objectName() == name_) {
+            std::ofstream(PaintedFile()) << Now();
+            std::_Exit(0);
+        }
         return false;
     }
+
+private:
+    QString name_;
 };
 
 int RunEmpty(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);
     QMainWindow window;
+    window.setObjectName(QStringLiteral("Empty"));
     window.resize(1280, 800);
-    EndAtFirstPaint end(&window);
+    EndAtFirstPaint end(QStringLiteral("Empty"));
     window.show();
     return QApplication::exec();
 }
@@ -76,10 +96,10 @@ int RunProgram(int argc, char** argv)
             dialog->accept();
     });
     answer.start();
+    EndAtFirstPaint end(QStringLiteral("MainFrame"));
     CVantrellaApp app;
     if (!app.InitInstance({}))
         return 1;
-    EndAtFirstPaint end(app.GetMainFrame());
     return QApplication::exec();
 }
 
@@ -107,20 +127,23 @@ void StartChild(benchmark::State& state, const char* mode)
         char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
         pid_t child = 0;
         int status = 0;
+        const std::int64_t start = Now();
+        std::int64_t painted = 0;
         if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0 || waitpid(child, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(std::ifstream(PaintedFile()) >> painted)) {
             state.SkipWithError("the child did not start and paint");
             break;
         }
+        state.SetIterationTime(static_cast<double>(painted - start) * 1e-9);
     }
     std::filesystem::remove_all(root);
 }
 
 void EmptyMainWindowProgram(benchmark::State& state) { StartChild(state, EMPTY_MODE); }
-BENCHMARK(EmptyMainWindowProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EmptyMainWindowProgram)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void ProgramStartUp(benchmark::State& state) { StartChild(state, PROGRAM_MODE); }
-BENCHMARK(ProgramStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProgramStartUp)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -73,7 +73,7 @@ public:
         const auto cases = GetApp()->GetCaseList();
         const bool open = std::find(cases.begin(), cases.end(), GetCase()) != cases.end();
         g_log.push_back("End " + std::to_string(id) + (open ? " " + GetCase()->caseName : " (case gone)"));
-        delete dialog;
+        CEditDialog::Destroy(dialog);
         dialog = nullptr;
     }
     static TitleDialog* Dialog()
@@ -330,6 +330,53 @@ INSTANTIATE_TEST_SUITE_P(
                     SnapRow{"ATieGoesToTheLaterLine", {{V(0, 0, "前")}, {V(2, 0, "後")}}, {}, V(1, 0), 0, 0, "前"},
                     SnapRow{"APileNearerThanAnyVertexIsMissed", {{V(0, 0)}}, {20}, V(19, 49), 20, 50, ""},
                     SnapRow{"ATieGoesToThePileOverTheLine", {{V(10, 40)}}, {10}, V(10, 45), 10, 40, ""}),
+    table::RowName());
+
+}  // namespace
+
+namespace {
+
+struct ScaffoldRow : table::Row {
+    bool withAreas;
+    bool pilesRemoved;
+    int dialogId;
+    bool reset;
+};
+
+class CommandScaffoldReset : public CommandTest, public testing::WithParamInterface<ScaffoldRow> {};
+
+TEST_P(CommandScaffoldReset, PlacementOkResetsScaffoldsThatNoLongerFit)
+{
+    const ScaffoldRow& row = GetParam();
+    Dataset::CCase& c = Case(0);
+    c.placement.placements.resize(1);
+    for (double x : {5.0, 10.0, 15.0})
+        c.placement.placements[0].piles.emplace_back(x, 50, 49, 1);
+    Dataset::CScaffold span;
+    span.SetStart(c.placement, 0, 1);
+    span.SetEnd(c.placement, 0, 2);
+    c.scaffolds.scaffolds = {span};
+    if (row.withAreas)
+        c.scaffolds.scaffold_hatch.resize(1);
+    Run(ID_SET_PLACEMENT);
+    if (row.pilesRemoved)
+        c.placement.placements[0].piles.resize(1);
+    if (row.reset)
+        answers.Button(QMessageBox::Ok);
+    Frame().OnDialogClosed(row.dialogId, IDOK);
+    Pump();
+    EXPECT_EQ(Running(), 0u);
+    EXPECT_EQ(c.scaffolds.scaffolds.empty(), row.reset);
+    if (row.reset)
+        EXPECT_EQ(answers.LastSeen(), "杭の配置に変更があったため、足場配置をリセットします。");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandScaffoldReset,
+    testing::Values(ScaffoldRow{"SpansPastTheLastPileSurvive", true, true, IDD_PLACEMENT, true},
+                    ScaffoldRow{"FittingSpansAreReset", true, false, IDD_PLACEMENT, false},
+                    ScaffoldRow{"SpansWithoutAreasAreReset", false, true, IDD_PLACEMENT, false},
+                    ScaffoldRow{"AnotherDialogResetsTheScaffolds", true, true, IDD_SET_STRATUM, false}),
     table::RowName());
 
 }  // namespace

@@ -68,13 +68,19 @@ public:
     QPushButton* cancel;
 };
 
+// As a command's End deletes its dialog.
+struct EndDialog {
+    void operator()(SampleDialog* dialog) const { CEditDialog::Destroy(dialog); }
+};
+using DialogPtr = std::unique_ptr<SampleDialog, EndDialog>;
+
 class EditDialogTest : public testing::Test {
 protected:
     EditDialogTest() { edited.title = "元のタイトル"; }
 
-    std::unique_ptr<SampleDialog> Open(const CEditDialog::Rules& rules)
+    DialogPtr Open(const CEditDialog::Rules& rules)
     {
-        auto dialog = std::make_unique<SampleDialog>(&edited, rules);
+        DialogPtr dialog(new SampleDialog(&edited, rules));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ModifiedRow{"ANewRemarkIsNoChange", DlgSiteSetting::REMARKS, "再計算", 1},
                     ModifiedRow{"ADigitBelowTheRoundingCountsAsAChange", DlgSiteSetting::X_MAX, "100.000000001", 0},
                     ModifiedRow{"ADigitAboveTheRoundingIsNoChange", DlgSiteSetting::X_MAX, "100.00000002", 1},
-                    ModifiedRow{"ANewElevationIsNoChange", DlgSiteSetting::Y_MIN, "95.5", 1}),
+                    ModifiedRow{"ANewElevationIsNoChange", DlgSiteSetting::Y_MIN, "95.5", 1},
+                    ModifiedRow{"FullWidthDigitsAreNoNumber", DlgSiteSetting::Y_MIN, "９５．５", 1}),
     table::RowName());
 
 TEST_F(SiteDialogTest, OkCopiesEveryFieldIntoTheCase)
@@ -77,7 +78,7 @@ TEST_F(SiteDialogTest, OkCopiesEveryFieldIntoTheCase)
     Type(dialog, DlgSiteSetting::TITLE, "杭縦断図");
     Type(dialog, DlgSiteSetting::X_MIN, " -12.5 ");
     // An inverted range is taken as entered; the drawing decides what it shows.
-    Type(dialog, DlgSiteSetting::Y_MIN, "200");
+    Type(dialog, DlgSiteSetting::Y_MIN, "２００");
     PressOk(dialog);
     EXPECT_EQ(edited.section, "No.3");
     EXPECT_EQ(edited.title, "杭縦断図");
