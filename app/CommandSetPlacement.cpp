@@ -1,8 +1,8 @@
 #include "app/CommandSetPlacement.h"
 
+#include "app/VantrellaView.h"
 #include "dialogs/DlgPlacement.h"
 #include "draw/DrawContext.h"
-#include "model/Services.h"
 
 namespace Command {
 
@@ -15,7 +15,7 @@ const Dataset::CVertex LIMIT_MARK_SIZE(10, 5);
 }  // namespace
 
 CommandSetPlacement::CommandSetPlacement() = default;
-CommandSetPlacement::~CommandSetPlacement() = default;
+CommandSetPlacement::~CommandSetPlacement() { End(); }
 
 void CommandSetPlacement::Begin()
 {
@@ -26,21 +26,31 @@ void CommandSetPlacement::Begin()
     }
     if (c->placement.placements.empty())
         c->placement.AddRange();
-    dialog_ = std::make_unique<DlgPlacement>(c, GetMainWindow());
+    dialog_ = new DlgPlacement(c, GetMainWindow());
     dialog_->show();
     InvalidateView();
 }
 
-void CommandSetPlacement::End() { dialog_.reset(); }
+DlgPlacement* CommandSetPlacement::GetDialog() const { return dialog_; }
+
+void CommandSetPlacement::End()
+{
+    if (!dialog_)
+        return;
+    // Later: the command may end from inside one of the dialog's own handlers.
+    dialog_->hide();
+    dialog_->deleteLater();
+    dialog_ = nullptr;
+}
 
 void CommandSetPlacement::OnLButtonDown(const MouseInput& input)
 {
     if (!dialog_ || !dialog_->IsMouseInput())
         return;
-    const CDrawContext* ctx = Services().GetActiveDrawContext();
-    if (!ctx)
+    const CVantrellaView* view = GetView();
+    if (!view)
         return;
-    Dataset::CVertex p = ctx->ScreenToWorld({input.point.x(), input.point.y()});
+    Dataset::CVertex p = view->context.ScreenToWorld({input.point.x(), input.point.y()});
     if (input.modifiers & Qt::ShiftModifier) {
         const Dataset::CVertex snapped = SnapToVertex(p);
         if (snapped.x != UNSET_VALUE && snapped.y != UNSET_VALUE)

@@ -4,7 +4,7 @@
 // over the case, and with the dialog's mouse input on a left click in the
 // view sets a limit (Shift snaps to the nearest vertex or pile).
 
-#include <memory>
+#include <QPointer>
 
 #include "app/CommandBase.h"
 
@@ -25,10 +25,10 @@ public:
     void OnLButtonDown(const MouseInput& input) override;
     void Draw(CDrawContext& ctx) override;
 
-    DlgPlacement* GetDialog() const { return dialog_.get(); }
+    DlgPlacement* GetDialog() const;
 
 private:
-    std::unique_ptr<DlgPlacement> dialog_;
+    QPointer<DlgPlacement> dialog_;
 };
 
 }  // namespace Command

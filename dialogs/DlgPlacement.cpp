@@ -36,6 +36,8 @@
 namespace {
 
 constexpr COLORREF GRID_HEADER_COLOUR = 0xFFFFDB;
+// The cells the dialog fills.
+constexpr COLORREF GRID_COMPUTED_COLOUR = 0xF2F2F2;
 constexpr int POLL_INTERVAL_MS = 1000;
 constexpr int LIMIT_DECIMALS = 4;
 
@@ -153,6 +155,7 @@ void DlgPlacement::CreateControls()
     grid_->SetMaxCols(3);
     grid_->SetMaxRows(2);
     grid_->SetHeaderBackColor(GRID_HEADER_COLOUR);
+    grid_->SetLockBackColor(GRID_COMPUTED_COLOUR);
     const char* const columns[] = {"①左端 X", "②右端 X", "幅 ②-①"};
     for (int col = 1; col <= 3; ++col) {
         GridSetText(*grid_, col, 0, columns[col - 1]);

@@ -94,7 +94,9 @@ public:
     void OnBnClickedFromFlag();
     void OnEnKillfocusPitch();
     // The poll of the design program's transfer file (files/RoxTransfer.h),
-    // every second while the dialog is open.
+    // every second while the dialog is open. Values it applies reload the
+    // fields through FillFromRange; a range it regenerates goes through
+    // GeneratePiles, so that OK knows those piles stand by the new rules.
     void OnTimer();
 
 protected:
