@@ -41,7 +41,7 @@ void CCase::InitLines()
     lines.clear();
     for (int i = 0; i <= FIXED_LINE_COUNT; ++i)
         lines.push_back(MakeDefaultLine(i));
-    caseName = "ケース " + std::to_string(Services().GetCaseList().size() + 1);
+    caseName = "ケース " + std::to_string(Services().GetCaseCount() + 1);
 }
 
 void CCase::SetDrawRange(const CVertex& min, const CVertex& max)
