@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgHataageSel.h"
 #include "dialogs/DlgInputName.h"
@@ -28,6 +26,7 @@
 #include "dialogs/GridCell.h"
 #include "dialogs/NumberField.h"
 #include "files/CaseJson.h"
+#include "files/JsonWriter.h"
 #include "model/PlacementRules.h"
 #include "model/Services.h"
 #include "platform/grid/GridControl.h"
@@ -49,6 +48,14 @@ Dataset::CPlaceRange RulesOf(const Dataset::CPlaceRange& range)
     Dataset::CPlaceRange rules = range;
     rules.piles.clear();
     return rules;
+}
+
+// The case as its document would hold it: what differs here is a change.
+std::string DocumentText(const Dataset::CCase& c)
+{
+    JsonWriter w;
+    WriteCaseJson(w, c);
+    return w.Output();
 }
 
 bool SameAvoidance(const Dataset::CPlaceRange& a, const Dataset::CPlaceRange& b)
@@ -548,7 +555,7 @@ bool DlgPlacement::Validate()
     }
     if (regenerated)
         RepaintView();
-    if (IsModified() || CaseToJson(*EditedCase()) != CaseToJson(Copy()))
+    if (IsModified() || DocumentText(*EditedCase()) != DocumentText(Copy()))
         SetModified();
     return true;
 }
