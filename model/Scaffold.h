@@ -50,6 +50,8 @@ public:
     void RemoveRange(int removed, const CPlacement& placement, const CLine& terrain);
     bool HasAreas() const { return !scaffolds.empty() && !scaffold_hatch.empty(); }
     void CalcAreas(const CLine& terrain);
+    // The areas hatched, each with its area written inside.
+    void Draw(CDrawContext& ctx) const;
 };
 
 // Crossings of the infinite line through a and b with the polyline's segments,
