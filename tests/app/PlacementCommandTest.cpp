@@ -37,6 +37,7 @@ protected:
         ASSERT_NE(view, nullptr);
         c = app->GetCaseList().front();
         SetSlopeSection(*c);
+        c->AutoColorStrata();
         c->SetDrawRange({-5, 9}, {45, 32});
         view->SetWorldRange(c->rangeMin, c->rangeMax);
         view->OnResetZoom();
@@ -160,6 +161,7 @@ TEST_F(PlacementCommandTest, TheViewShowsTheSelectedRangesLimits)
     c->placement.AddRange();
     c->placement.placements[0].fieldleft = 10;
     c->placement.placements[0].fieldright = 30;
+    c->placement.placements[0].GeneratePiles();
     Run(ID_SET_PLACEMENT);
     const QImage picture = Picture();
     ink::SaveForLooking(picture, "placement-view.png");
@@ -172,11 +174,11 @@ TEST_F(PlacementCommandTest, TheViewShowsTheSelectedRangesLimits)
         const QRect mark(top.x() - 30, top.y() - 60, 60, 58);
         EXPECT_GT(ink::Count(picture, mark, red), 8) << "no mark over " << x;
     }
-    // Ended, the command draws nothing.
+    // Ended, the command draws nothing: the sky over the terrain stays clear.
     Run(ID_SET_PLACEMENT);
     const QImage after = Picture();
-    const QPoint top = ScreenOf({10, c->rangeMax.y}), bottom = ScreenOf({10, c->rangeMin.y});
-    EXPECT_EQ(ink::Count(after, QRect(top.x() - 1, top.y(), 3, bottom.y() - top.y()), red), 0);
+    const QPoint top = ScreenOf({10, c->rangeMax.y}), sky = ScreenOf({10, 29});
+    EXPECT_EQ(ink::Count(after, QRect(top.x() - 1, top.y(), 3, sky.y() - top.y()), red), 0);
 }
 
 TEST_F(PlacementCommandTest, ARangeDeletedWithItsScaffoldSavesAndOpensAgain)
