@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
@@ -16,6 +15,14 @@
 #include "tests/support/TableRow.h"
 
 namespace {
+
+// Every stored field of a case, as the document file writes it.
+std::string CaseText(const Dataset::CCase& c)
+{
+    JsonWriter w;
+    WriteCaseJson(w, c);
+    return w.Output();
+}
 
 using Dataset::CVertex;
 
@@ -135,15 +142,10 @@ TEST(CaseDrawing, DrawsTheCaseItIsGivenAndChangesNothingInIt)
     drawn.placement.placements[0].numcontinue = 1;  // range 0 never continues; drawing does not repair it
     Dataset::CCase& current = drawingcases::OneRange(services);
     ASSERT_EQ(services.GetCurrentCase(), &current);
-    const auto document = [](const Dataset::CCase& c) {
-        JsonWriter w;
-        WriteCaseJson(w, c);
-        return w.Output();
-    };
-    const std::string before = document(drawn);
+    const std::string before = CaseText(drawn);
     CadProbe probe(drawn.rangeMin, drawn.rangeMax);
     drawn.Draw(probe.ctx);
-    EXPECT_EQ(document(drawn), before);
+    EXPECT_EQ(CaseText(drawn), before);
     const std::vector<std::string> texts = probe.TextStrings(LAYER_TABLE);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "B1"), texts.end()) << "the band names the drawn case's piles";
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "No.1"), texts.end()) << "not the current case's";
