@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
+#include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -17,6 +19,8 @@ std::map<unsigned, CommandFactory>& Table()
 {
     // One line per command.
     static std::map<unsigned, CommandFactory> table = {
+        {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
+        {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     };
     return table;

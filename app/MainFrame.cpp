@@ -164,6 +164,7 @@ CMainFrame::CMainFrame(CVantrellaApp& app) : app_(app)
     RegisterEditCommands();
     RegisterViewCommands();
     RegisterOutputCommands();
+    RegisterSettingsCommands();
     CreateMenus();
     CreateToolBar();
     UpdateMenus();

@@ -118,6 +118,7 @@ private:
     void RegisterEditCommands();
     void RegisterViewCommands();
     void RegisterOutputCommands();
+    void RegisterSettingsCommands();
 
     struct CommandRule {
         std::function<void()> run;
