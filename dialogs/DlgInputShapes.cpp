@@ -278,6 +278,14 @@ bool DlgInputShapes::Validate()
     return true;
 }
 
+void DlgInputShapes::RestoreCopy()
+{
+    if (!EditedCase())
+        return;
+    EditedCase()->lines = Copy().lines;
+    RestoreModifiedMark();
+}
+
 void DlgInputShapes::hideEvent(QHideEvent* event)
 {
     // A command that ends without OK keeps the edits made so far, the row

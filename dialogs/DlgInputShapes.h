@@ -58,6 +58,8 @@ public:
 
 protected:
     bool Validate() override;
+    // Only the lines: what other dialogs changed in the case meanwhile stays.
+    void RestoreCopy() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -117,6 +117,18 @@ void DlgSetStratum::RecalcDrillLengths()
     for (Dataset::CPlaceRange& range : c->placement.placements)
         for (Dataset::CPile& pile : range.piles)
             pile.CalcDrillLengths(c->strata);
+    recalculated_ = true;
+}
+
+void DlgSetStratum::RestoreCopy()
+{
+    if (!EditedCase())
+        return;
+    EditedCase()->strata = Copy().strata;
+    // The remainder of a まるめ調整 the user cancelled must not stay in the piles.
+    if (recalculated_)
+        RecalcDrillLengths();
+    RestoreModifiedMark();
 }
 
 void DlgSetStratum::OnBnClickedRecognize()

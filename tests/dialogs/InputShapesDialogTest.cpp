@@ -415,6 +415,18 @@ TEST_F(InputShapesTest, BoundaryLinesAddedRenamedAndDeletedComeBackOnCancel)
     EXPECT_EQ(services.closingNotices, (std::vector<std::pair<int, int>>{{311, IDCANCEL}}));
 }
 
+TEST_F(InputShapesTest, CancelPutsBackTheLinesAndNothingElse)
+{
+    Open();
+    TypeRow(1, "0", "100");
+    griduser::ClickCell(Grid(), Shapes::COL_X, 2);
+    // As the table settings, open beside the running command, store their OK.
+    edited.tables.style = Dataset::TABLE_PILE_BAND;
+    Click("cancel");
+    EXPECT_TRUE(Line(0).points.empty());
+    EXPECT_EQ(edited.tables.style, Dataset::TABLE_PILE_BAND) << "Cancel undid another dialog's change";
+}
+
 TEST_F(InputShapesTest, CancelledNameDialogAddsNothing)
 {
     Open();

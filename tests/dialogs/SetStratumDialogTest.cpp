@@ -187,6 +187,17 @@ TEST_F(SetStratumTest, CancelUndoesARecognitionWithItsNamesAndLengths)
     EXPECT_EQ(services.closingNotices, (std::vector<std::pair<int, int>>{{317, IDCANCEL}}));
 }
 
+TEST_F(SetStratumTest, CancelPutsBackTheStrataAndNothingElse)
+{
+    Open();
+    Recognise();
+    // As the table settings, open beside the running command, store their OK.
+    edited.tables.style = Dataset::TABLE_PILE_BAND;
+    Click("cancel");
+    EXPECT_TRUE(edited.strata.empty());
+    EXPECT_EQ(edited.tables.style, Dataset::TABLE_PILE_BAND) << "Cancel undid another dialog's change";
+}
+
 TEST_F(SetStratumTest, ClickingTheFlaggedBoxKeepsItAndTheLengths)
 {
     Open();
