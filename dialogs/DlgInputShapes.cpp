@@ -329,7 +329,8 @@ void DlgInputShapes::OnGridKeyDown(int* key, Qt::KeyboardModifiers modifiers)
 {
     if (grid_->IsEditing())
         return;
-    if (*key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+    // Delete whatever the modifiers: the keypad's Delete comes with one.
+    if (*key == Qt::Key_Delete) {
         *key = 0;
         DeleteRows();
     } else if (*key == Qt::Key_V && modifiers == Qt::ControlModifier) {

@@ -315,6 +315,26 @@ TEST_P(InputShapesDelete, DeleteRemovesTheSelectedPoints)
     EXPECT_EQ(Points(Line(0)), GetParam().left);
 }
 
+struct DeleteKeyRow : table::Row {
+    Qt::KeyboardModifiers modifiers;
+};
+
+class InputShapesDeleteKey : public InputShapesTest, public testing::WithParamInterface<DeleteKeyRow> {};
+
+TEST_P(InputShapesDeleteKey, EveryDeleteKeyDeletesTheRows)
+{
+    Line(0).points = Vertices({{0, 100, "a"}, {10, 105, "b"}});
+    Open();
+    griduser::ClickCell(Grid(), Shapes::COL_X, 1);
+    griduser::Key(Grid(), Qt::Key_Delete, GetParam().modifiers);
+    EXPECT_EQ(Points(Line(0)), (std::vector<P>{{10, 105, "b"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InputShapesDeleteKey,
+                         testing::Values(DeleteKeyRow{"TheKeypadDeleteKeepsThePoint", Qt::KeypadModifier},
+                                         DeleteKeyRow{"ShiftDeleteKeepsThePoint", Qt::ShiftModifier}),
+                         table::RowName());
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, InputShapesDelete,
     testing::Values(DeleteRow{"MiddleRowStays", {1, 2, 3, 2}, {{0, 100, "a"}, {20, 103, "c"}}},
