@@ -111,6 +111,12 @@ void DlgSetStratum::FillGrid()
 
 void DlgSetStratum::RefreshView() { Services().InvalidateActiveView(); }
 
+void DlgSetStratum::MarkEdited()
+{
+    if (EditedCase())
+        EditedCase()->SetModified(1);
+}
+
 void DlgSetStratum::RecalcDrillLengths()
 {
     Dataset::CCase* c = EditedCase();
@@ -144,6 +150,7 @@ void DlgSetStratum::OnBnClickedRecognize()
     c->RecognizeStrata();
     // The piles' drilling lengths name strata by index: new strata, new lengths.
     RecalcDrillLengths();
+    MarkEdited();
     RefreshView();
     FillGrid();
     changed_ = true;
@@ -154,6 +161,7 @@ void DlgSetStratum::OnBnClickedAutoColor()
     if (!EditedCase())
         return;
     EditedCase()->AutoColorStrata();
+    MarkEdited();
     RefreshView();
     FillGrid();
     changed_ = true;
@@ -180,6 +188,7 @@ void DlgSetStratum::OnGridClick(int col, int row)
                 return;
             EditedCase()->strata[row - 1].fill = ToColorRef(dialog.selectedColor());
             GridSetBackColor(*grid_, COL_COLOUR, row, EditedCase()->strata[row - 1].fill);
+            MarkEdited();
             RefreshView();
         },
         Qt::QueuedConnection);
@@ -191,6 +200,7 @@ void DlgSetStratum::OnGridChange(int col, int row)
     if (col != COL_NAME || row < 1 || row > static_cast<int>(strata.size()))
         return;
     strata[row - 1].name = GridGetText(*grid_, COL_NAME, row);
+    MarkEdited();
     RefreshView();
 }
 
@@ -201,9 +211,14 @@ void DlgSetStratum::OnGridButtonClicked(int col, int row)
     std::vector<Dataset::CPolygon>& strata = EditedCase()->strata;
     const auto first = std::find_if(strata.begin(), strata.end(), [](const Dataset::CPolygon& s) { return s.roundAdjust; });
     const int before = first == strata.end() ? 0 : static_cast<int>(first - strata.begin());
+    bool flagsChanged = false;
     if (row >= 1 && row <= static_cast<int>(strata.size()))
-        for (int i = 0; i < static_cast<int>(strata.size()); ++i)
+        for (int i = 0; i < static_cast<int>(strata.size()); ++i) {
+            flagsChanged |= strata[i].roundAdjust != (i == row - 1);
             strata[i].roundAdjust = i == row - 1;
+        }
+    if (flagsChanged)
+        MarkEdited();
     // The clicked box stays on even when it was clicked to clear it.
     FillGrid();
     if (row - 1 == before)
@@ -229,6 +244,7 @@ void DlgSetStratum::OnSoilType(int index)
         return;
     strata[rightClicked_].name = SoilTypes()[index].toStdString();
     GridSetText(*grid_, COL_NAME, rightClicked_ + 1, strata[rightClicked_].name);
+    MarkEdited();
     // The view writes the names: it shows the new one at once.
     RefreshView();
 }

@@ -40,6 +40,9 @@ private:
     bool HasRoundAdjust() const;
     bool IsChanged();
     void RecalcDrillLengths();
+    // An edit is in the case: it counts as modified however the dialog ends,
+    // though Cancel asks only after a refill.
+    void MarkEdited();
     void RefreshView();
 
     void OnGridClick(int col, int row);

@@ -241,6 +241,68 @@ INSTANTIATE_TEST_SUITE_P(Rows, SetStratumSoil,
                                          SoilRow{"AClickBelowTheStrataNamesOne", -1, "層2"}),
                          table::RowName());
 
+enum StrataEdit { RECOGNITION, TYPED_NAME, SOIL_NAME, ROUNDING_FLAG, FIRST_ROUNDING_FLAG, PICKED_COLOUR, AUTO_COLOURS };
+
+struct EditRow : table::Row {
+    StrataEdit edit;
+};
+
+class SetStratumEdits : public SetStratumTest, public testing::WithParamInterface<EditRow> {};
+
+TEST_P(SetStratumEdits, AnEditMarksTheCaseHoweverTheDialogEnds)
+{
+    SetPlainStrata(2, GetParam().edit == FIRST_ROUNDING_FLAG ? -1 : 0);
+    Open();
+    switch (GetParam().edit) {
+    case RECOGNITION: Recognise(); break;
+    case TYPED_NAME:
+        griduser::ClickCell(Grid(), Dlg::COL_NAME, 2);
+        ASSERT_TRUE(griduser::Commit(Grid(), QStringLiteral("崖錐堆積物")));
+        break;
+    case SOIL_NAME:
+        griduser::RightClickCell(Grid(), Dlg::COL_NAME, 1);
+        dialog->SoilMenu()->actions().at(1)->trigger();
+        dialog->SoilMenu()->hide();
+        break;
+    case ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 2); break;
+    case FIRST_ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 1); break;
+    case PICKED_COLOUR:
+        answers.Add([](QWidget* w) {
+            auto* d = qobject_cast<QColorDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->setCurrentColor(Qt::red);
+            d->accept();
+        });
+        griduser::ClickCell(Grid(), Dlg::COL_COLOUR, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
+        QApplication::processEvents();
+        break;
+    case AUTO_COLOURS: Click("autoColor"); break;
+    }
+    ASSERT_EQ(edited.modified, 1) << "the program would close without asking to save the edit";
+    // Another command or the end of the program deletes the dialog without OK.
+    CEditDialog::Destroy(dialog.release());
+    EXPECT_EQ(edited.modified, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SetStratumEdits,
+                         testing::Values(EditRow{"ARecognitionIsLost", RECOGNITION},
+                                         EditRow{"ATypedNameIsLost", TYPED_NAME},
+                                         EditRow{"ASoilNameIsLost", SOIL_NAME},
+                                         EditRow{"TheMovedRoundingFlagIsLost", ROUNDING_FLAG},
+                                         EditRow{"TheFirstRoundingFlagIsLost", FIRST_ROUNDING_FLAG},
+                                         EditRow{"APickedColourIsLost", PICKED_COLOUR},
+                                         EditRow{"AutomaticColoursAreLost", AUTO_COLOURS}),
+                         table::RowName());
+
+TEST_F(SetStratumTest, ClickingTheFlaggedBoxMarksNothing)
+{
+    SetPlainStrata(2, 0);
+    Open();
+    griduser::ClickCell(Grid(), Dlg::COL_ROUND, 1);
+    EXPECT_EQ(edited.modified, 0);
+}
+
 TEST_F(SetStratumTest, ATypedNameIsTheStratumsName)
 {
     SetPlainStrata(2, 0);
