@@ -59,6 +59,19 @@ protected:
         dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
         QApplication::processEvents();
     }
+    // Clicks the colour cell of `row`; the colour dialog that opens is answered with red.
+    void PickRed(int row)
+    {
+        answers.Add([](QWidget* w) {
+            auto* d = qobject_cast<QColorDialog*>(w);
+            ASSERT_NE(d, nullptr) << "expected the colour dialog";
+            d->setCurrentColor(Qt::red);
+            d->accept();
+        });
+        griduser::ClickCell(Grid(), Dlg::COL_COLOUR, row);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
+        QApplication::processEvents();
+    }
     void Recognise()
     {
         Click("recognize");
@@ -267,15 +280,7 @@ TEST_P(SetStratumEdits, AnEditMarksTheCaseHoweverTheDialogEnds)
     case ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 2); break;
     case FIRST_ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 1); break;
     case PICKED_COLOUR:
-        answers.Add([](QWidget* w) {
-            auto* d = qobject_cast<QColorDialog*>(w);
-            ASSERT_NE(d, nullptr);
-            d->setCurrentColor(Qt::red);
-            d->accept();
-        });
-        griduser::ClickCell(Grid(), Dlg::COL_COLOUR, 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
-        QApplication::processEvents();
+        PickRed(1);
         break;
     case AUTO_COLOURS: Click("autoColor"); break;
     }
@@ -351,15 +356,7 @@ TEST_F(SetStratumTest, AColourAloneMakesOkMarkTheCase)
 {
     SetPlainStrata(2, 0);
     Open();
-    answers.Add([](QWidget* w) {
-        auto* d = qobject_cast<QColorDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        d->setCurrentColor(Qt::red);
-        d->accept();
-    });
-    griduser::ClickCell(Grid(), Dlg::COL_COLOUR, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
-    QApplication::processEvents();
+    PickRed(1);
     Click("ok");
     EXPECT_EQ(edited.modified, 1);
 }
