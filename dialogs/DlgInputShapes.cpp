@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgInputName.h"
@@ -26,17 +25,6 @@ namespace {
 
 constexpr COLORREF BOUNDARY_COLOUR = 0x787878;
 constexpr int DECIMALS = 3;
-
-// A cell that still shows the stored number keeps the digits it does not show.
-double CellNumber(const GridControl& grid, int col, int row, double stored)
-{
-    const double read = GridGetDouble(grid, col, row, UNSET_VALUE);
-    if (stored == UNSET_VALUE || read == UNSET_VALUE)
-        return read;
-    char shown[400];
-    const auto [end, ec] = std::to_chars(shown, shown + sizeof shown, stored, std::chars_format::fixed, DECIMALS);
-    return ec == std::errc() && GridGetText(grid, col, row) == std::string(shown, end) ? stored : read;
-}
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent)
 {
@@ -235,7 +223,8 @@ bool DlgInputShapes::ReadRow(int r)
     if (r <= n) {
         Dataset::CVertex& p = points[r - 1];
         // The plan coordinates stay: only the grid's three values change.
-        const double x = CellNumber(*grid_, COL_X, r, p.x), y = CellNumber(*grid_, COL_Y, r, p.y);
+        const double x = GridGetShownDouble(*grid_, COL_X, r, p.x, DECIMALS);
+        const double y = GridGetShownDouble(*grid_, COL_Y, r, p.y, DECIMALS);
         if (x == p.x && y == p.y && label == p.label)
             return false;
         p.x = x;
