@@ -20,12 +20,6 @@ namespace {
 
 constexpr int CUSTOM_COLOURS = 16;
 
-QColor ToQColor(COLORREF c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
-COLORREF ToColorRef(const QColor& c)
-{
-    return static_cast<COLORREF>(c.red()) | static_cast<COLORREF>(c.green()) << 8 | static_cast<COLORREF>(c.blue()) << 16;
-}
-
 }  // namespace
 
 const QStringList& DlgSetStratum::SoilTypes()
@@ -180,13 +174,13 @@ void DlgSetStratum::OnGridClick(int col, int row)
             if (row > static_cast<int>(strata.size()))
                 return;
             for (int i = 0; i < CUSTOM_COLOURS; ++i)
-                QColorDialog::setCustomColor(i, ToQColor(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
-            QColorDialog dialog(ToQColor(strata[row - 1].fill), this);
+                QColorDialog::setCustomColor(i, ColorFromRef(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
+            QColorDialog dialog(ColorFromRef(strata[row - 1].fill), this);
             dialog.setObjectName(QStringLiteral("colourDialog"));
             dialog.setOption(QColorDialog::DontUseNativeDialog);
             if (dialog.exec() != QDialog::Accepted || row > static_cast<int>(EditedCase()->strata.size()))
                 return;
-            EditedCase()->strata[row - 1].fill = ToColorRef(dialog.selectedColor());
+            EditedCase()->strata[row - 1].fill = RefFromColor(dialog.selectedColor());
             GridSetBackColor(*grid_, COL_COLOUR, row, EditedCase()->strata[row - 1].fill);
             MarkEdited();
             RefreshView();
