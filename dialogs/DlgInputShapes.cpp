@@ -199,8 +199,10 @@ void DlgInputShapes::FillGrid()
     tools_->setCurrentIndex(tabs_->currentIndex());
     rename_->setEnabled(strata_->count() > 0);
     deleteLine_->setEnabled(strata_->count() > 0);
+    // A refill is no edit of its own (a tab shown): OK marks the case for it,
+    // the handlers that change a line mark it at once.
     if (filled_)
-        SetModified();
+        SetAskBeforeCancel();
     filled_ = true;
 }
 
@@ -264,6 +266,8 @@ bool DlgInputShapes::Validate()
 {
     // However OK comes, the rows typed last are in the line before it closes.
     ReadGrid();
+    if (IsModified() && EditedCase())
+        EditedCase()->SetModified(1);
     return true;
 }
 
@@ -347,6 +351,7 @@ void DlgInputShapes::OnInsertRow()
     const int top = grid_->TopRow();
     const int at = std::min(r - 1, static_cast<int>(line->points.size()));
     line->points.insert(line->points.begin() + at, Dataset::CVertex());
+    SetModified();
     FillGrid();
     grid_->SetActiveCell(COL_X, r);
     grid_->SetTopRow(top);
@@ -367,8 +372,10 @@ void DlgInputShapes::DeleteRows()
         r1 = 1;
         r2 = shown;
     }
-    if (1 <= r1 && r1 <= r2 && r2 <= shown)
+    if (1 <= r1 && r1 <= r2 && r2 <= shown) {
         line->points.erase(line->points.begin() + (r1 - 1), line->points.begin() + r2);
+        SetModified();
+    }
     FillGrid();
     RefreshView();
 }
@@ -432,6 +439,7 @@ void DlgInputShapes::OnAddStratum()
     if (dialog.exec() != QDialog::Accepted)
         return;
     c->lines.emplace_back(Dataset::LINE_STRATUM_BOUNDARY, dialog.GetName(), BOUNDARY_COLOUR);
+    SetModified();
     FillStratumCombo();
     strata_->setCurrentIndex(strata_->count() - 1);
     FillGrid();
@@ -477,6 +485,7 @@ void DlgInputShapes::OnDeleteStratum()
         FillStratumCombo();
         strata_->setCurrentIndex(std::max(index - 1, 0));
     }
+    SetModified();
     FillGrid();
     RefreshView();
 }
@@ -488,6 +497,7 @@ void DlgInputShapes::OnCopySlip()
         return;
     std::vector<Dataset::CLine>& lines = EditedCase()->lines;
     lines[Dataset::LINE_EMBEDMENT].points = lines[Dataset::LINE_SLIP].points;
+    SetModified();
     FillGrid();
     RefreshView();
 }
