@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <functional>
@@ -322,6 +323,51 @@ TEST_F(CaseCopyTest, ASecondFileWithFewerCasesKeepsTheSourceIndex)
     EXPECT_EQ(TabTitles().size(), 3u);
 }
 
+// Two cases alike in everything a glance at the tabs shows: the same name,
+// no strata, no ranges; only their terrain differs.
+class CaseCopySameNames : public CaseCopyTest {
+protected:
+    void SetUp() override { StartWith(WriteCases("twins.vnt", "本現場", {{"A", 10}, {"A", 20}})); }
+};
+
+TEST_F(CaseCopySameNames, ACopyThatChangesOnlyTheTerrainMarksTheProject)
+{
+    RunCaseCopy([this](DlgCaseCopy& d) {
+        Copy(d, 0, 1);
+        Click(d.OkButton());
+    });
+    EXPECT_EQ(Tabs()[1], "A | A | 備考 A | 本現場 | 10 | 1");
+    EXPECT_TRUE(app->IsModified()) << "the copy would be lost at closing without a question";
+}
+
+TEST_F(CaseCopyTest, CancelAfterADeletionPutsBackEachViewsZoom)
+{
+    Frame().resize(1200, 800);
+    Frame().MdiArea()->setActiveSubWindow(Tab(1));
+    Pump();
+    CVantrellaView* view = Tab(1)->GetView();
+    const QPoint at(view->width() / 2, view->height() / 2);
+    QWheelEvent wheel(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    ASSERT_TRUE(view->context.IsZoomed());
+    const double zoom = view->context.zoom;
+    const Dataset::CVertex centre = view->context.centre;
+
+    RunCaseCopy([this](DlgCaseCopy& d) {
+        Delete(d, 0);  // B's view now shows C, C's is gone
+        Click(d.CancelButton());
+    });
+    ASSERT_EQ(TabTitles(), (Lines{"A", "B", "C"}));
+    const CDrawContext& b = Tab(1)->GetView()->context;
+    EXPECT_TRUE(b.IsZoomed());
+    EXPECT_EQ(b.zoom, zoom);
+    EXPECT_EQ(b.centre.x, centre.x);
+    EXPECT_EQ(b.centre.y, centre.y);
+    EXPECT_FALSE(Tab(0)->GetView()->context.IsZoomed()) << "A's view took another case's zoom";
+    EXPECT_FALSE(Tab(2)->GetView()->context.IsZoomed());
+}
+
 class CaseCopyOneCase : public CaseCopyTest {
 protected:
     void SetUp() override { StartWith(WriteCases("single.vnt", "", {{"A", 10}})); }
@@ -410,6 +456,8 @@ TEST_F(CaseCopyTest, APreviewDrawsOnlyTheCaseItShows)
         EXPECT_EQ(ink::Count(picture, picture.rect(), navy), 0);
     }
     EXPECT_TRUE(ink::SaveForLooking(dialog.grab().toImage(), "case-copy-dialog.png"));
+    EXPECT_TRUE(ink::SaveForLooking(dialog.SourcePreview()->Render(), "case-copy-source-preview.png"));
+    EXPECT_TRUE(ink::SaveForLooking(dialog.DestPreview()->Render(), "case-copy-dest-preview.png"));
     dialog.done(QDialog::Rejected);
 }
 
