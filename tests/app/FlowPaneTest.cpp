@@ -242,6 +242,8 @@ TEST_F(FlowPaneTest, TheStepsKeepTheirColoursInTheMainWindow)
     EXPECT_EQ(at(2, 3, 3), 0xb9f5ffu);
     EXPECT_EQ(at(5, 3, 3), 0xc8ffffu) << "the face under the cursor";
     EXPECT_EQ(At(image, 5, 5), 0xf0e1e1u) << "the dialog's background";
+    if (const char* keep = std::getenv("VANTRELLA_FLOW_PNG"))
+        image.save(QStringLiteral("%1-marked-and-hovered.png").arg(QString::fromLocal8Bit(keep)));
 }
 
 // What locks the pane, and what frees it again.
