@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/CommandSetPlacement.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -14,9 +15,9 @@ CommandFactory Make()
 
 std::map<unsigned, CommandFactory>& Table()
 {
-    // One line per command, for example:
-    //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+    // One line per command.
     static std::map<unsigned, CommandFactory> table = {
+        {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     };
     return table;
 }
