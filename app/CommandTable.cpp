@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/CommandAdjustJoint.h"
+#include "app/CommandCheck.h"
 #include "app/CommandSetPlacement.h"
 #include "dialogs/CommandIds.h"
 
@@ -18,6 +20,8 @@ std::map<unsigned, CommandFactory>& Table()
     // One line per command.
     static std::map<unsigned, CommandFactory> table = {
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+        {ID_ADJUST_JOINT, Make<Command::CommandAdjustJoint>()},
+        {ID_CHECK, Make<Command::CommandCheck>()},
     };
     return table;
 }
