@@ -1,6 +1,7 @@
 #include "dialogs/DlgCheckCommand.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -74,8 +75,9 @@ DlgCheckCommand::DlgCheckCommand(Dataset::CCase* edited, QWidget* parent)
     grid_->setObjectName(QStringLiteral("c%1").arg(IDC_CHECK_GRID));
     grid_->SetMaxCols(COL_SEND);
     SetUpGrid(*grid_);
+    // The wide space of a title is where its second line starts.
     for (int col = COL_LABEL; col <= COL_SEND; ++col)
-        GridSetText(*grid_, col, 0, COLUMN_HEADERS[col - 1]);
+        grid_->SetText(col, 0, Q(COLUMN_HEADERS[col - 1]).replace(QChar(0x3000), QLatin1Char('\n')));
     const int widths[] = {LABEL_WIDTH, LENGTH_WIDTH, RESULT_WIDTH, RESULT_WIDTH, RESULT_WIDTH, RESULT_WIDTH, SEND_WIDTH};
     grid_->SetColWidth(0, ROW_HEADER_WIDTH);
     for (int col = COL_LABEL; col <= COL_SEND; ++col)
@@ -256,11 +258,8 @@ void DlgCheckCommand::OnGridLeaveCell(int, int row, int newCol, int newRow, bool
     Services().InvalidateActiveView();
 }
 
-void DlgCheckCommand::OnBnClickedExcelOutput()
+std::string DlgCheckCommand::ChooseWorkbookPath()
 {
-    Dataset::CCase* c = EditedCase();
-    if (!c || writing_)
-        return;
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(Q("名前を付けて保存"));
@@ -269,18 +268,33 @@ void DlgCheckCommand::OnBnClickedExcelOutput()
     const std::string projectFolder = GetPathFolderOrEmpty(Services().GetCurrentPath());
     if (!projectFolder.empty())
         dialog.setDirectory(QString::fromStdString(projectFolder));
-    dialog.selectFile(QString::fromStdString(c->MakeFileName("最終チェック")));
+    dialog.selectFile(QString::fromStdString(EditedCase()->MakeFileName("最終チェック")));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const std::string path = dialog.selectedFiles().front().toStdString();
+        return {};
+    return dialog.selectedFiles().front().toStdString();
+}
 
-    // The writer lets events through between its steps: nothing may end
-    // this dialog, or start another output, until it is done.
-    QPointer<DlgCheckCommand> alive(this);
-    writing_ = true;
+void DlgCheckCommand::EnableControls(bool enable)
+{
     for (QWidget* w : {static_cast<QWidget*>(grid_), static_cast<QWidget*>(excel_), static_cast<QWidget*>(adjust_),
                        static_cast<QWidget*>(close_)})
-        w->setEnabled(false);
+        w->setEnabled(enable);
+}
+
+void DlgCheckCommand::OnBnClickedExcelOutput()
+{
+    if (!EditedCase() || writing_)
+        return;
+    const std::string path = ChooseWorkbookPath();
+    if (path.empty())
+        return;
+
+    // The writer lets events through between its steps. Meanwhile the
+    // dialog neither closes nor starts another output, and when its command
+    // ends it goes only after the writer is done.
+    QPointer<DlgCheckCommand> alive(this);
+    writing_ = true;
+    EnableControls(false);
     Services().LockUI(true);
     bool written = false;
     std::string error;
@@ -294,20 +308,32 @@ void DlgCheckCommand::OnBnClickedExcelOutput()
     Services().LockUI(false);
     if (!alive)
         return;
-    writing_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(grid_), static_cast<QWidget*>(excel_), static_cast<QWidget*>(adjust_),
-                       static_cast<QWidget*>(close_)})
-        w->setEnabled(true);
-
     if (!written) {
         Services().AppMessageBox(error.empty() ? "Excel出力に失敗しました。" : error, MB_OK | MB_ICONWARNING);
+    } else {
+        std::string shown = path;
+        AppendSuffixNoCase(shown, ".xlsx");
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(shown))))
+            Services().ShowMessage("ファイルを開くプログラムを起動できませんでした。\n" + shown, "エラー",
+                                   MB_OK | MB_ICONINFORMATION);
+    }
+    if (!alive)
+        return;
+    writing_ = false;
+    if (deleteWhenDone_) {
+        deleteLater();
         return;
     }
-    std::string shown = path;
-    AppendSuffixNoCase(shown, ".xlsx");
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(shown))))
-        Services().ShowMessage("ファイルを開くプログラムを起動できませんでした。\n" + shown, "エラー",
-                               MB_OK | MB_ICONINFORMATION);
+    EnableControls(true);
+}
+
+bool DlgCheckCommand::event(QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete && writing_) {
+        deleteWhenDone_ = true;
+        return true;
+    }
+    return CEditDialog::event(event);
 }
 
 void DlgCheckCommand::OnBnClickedAdjustJoint()

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <string>
+
 #include "dialogs/EditDialog.h"
 
 class GridControl;
@@ -58,11 +60,15 @@ public:
     static COLORREF ResultColour(int result);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetResult(GridControl& grid, int col, int row, int result);
+    // The workbook's path from the save dialog; empty when the user cancels.
+    std::string ChooseWorkbookPath();
+    void EnableControls(bool enable);
 
     GridControl* grid_ = nullptr;
     GridControl* totals_ = nullptr;
@@ -72,4 +78,5 @@ private:
     int first_ = -1;
     int last_ = -1;
     bool writing_ = false;
+    bool deleteWhenDone_ = false;
 };
