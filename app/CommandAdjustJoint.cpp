@@ -282,6 +282,9 @@ void CommandAdjustJoint::Draw(CDrawContext& ctx)
     ctx.DrawRect({pile->x - r, pile->top}, {pile->x + r, pile->bottom});
 
     const double m = ctx.size.x / (ctx.worldMax.x - ctx.worldMin.x);
+    // A world range of no width gives texts no size.
+    if (!std::isfinite(m))
+        return;
     {
         ScopedSetting<&CDrawContext::SetTextColor> colour(ctx, LENGTH_TEXT);
         for (int i = 0; i < pile->GetSegmentCount(); ++i) {
