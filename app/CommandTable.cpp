@@ -4,7 +4,9 @@
 
 #include "app/CommandAdjustJoint.h"
 #include "app/CommandCheck.h"
+#include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
+#include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -19,6 +21,8 @@ std::map<unsigned, CommandFactory>& Table()
 {
     // One line per command.
     static std::map<unsigned, CommandFactory> table = {
+        {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
+        {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
         {ID_ADJUST_JOINT, Make<Command::CommandAdjustJoint>()},
         {ID_CHECK, Make<Command::CommandCheck>()},

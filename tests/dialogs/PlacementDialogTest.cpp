@@ -7,6 +7,7 @@
 #include "dialogs/DlgInputName.h"
 #include "dialogs/NumberField.h"
 #include "tests/dialogs/PlacementFixture.h"
+#include "tests/support/GridUser.h"
 #include "tests/support/TableRow.h"
 
 namespace {
@@ -171,12 +172,19 @@ TEST_F(PlacementDialogTest, LimitsTypedInTheGridAndFromTheEmbedmentLine)
 {
     Open();
     GridControl& grid = *dialog->Grid();
-    GridSetText(grid, 1, 1, "10");
-    GridSetText(grid, 2, 1, "20");
+    griduser::ClickCell(grid, 1, 1);
+    ASSERT_TRUE(griduser::Type(grid, QStringLiteral("10")));
+    griduser::ClickCell(grid, 2, 1);
+    ASSERT_TRUE(griduser::Type(grid, QStringLiteral("20")));
+    EXPECT_EQ(GridGetText(grid, 3, 1), "10.0000") << "the width stayed as it was";
+    EXPECT_TRUE(dialog->isVisible()) << "Enter in the grid closed the dialog";
     Click(D::IDC_UPDATE);
     EXPECT_EQ(Range().fieldleft, 10);
     EXPECT_EQ(Range().fieldright, 20);
     EXPECT_EQ(PileXs(), (std::vector<double>{11, 13, 15, 17, 19}));
+    // The dialog fills the other cells; nobody types into them.
+    griduser::ClickCell(grid, 3, 1);
+    EXPECT_FALSE(griduser::Type(grid, QStringLiteral("99")));
     Click(D::IDC_FROM_EMBEDMENT);
     EXPECT_EQ(Range().fieldleft, 0);
     EXPECT_EQ(Range().fieldright, 40);

@@ -15,6 +15,7 @@
 #include "files/PipeTable.h"
 #include "model/CaseListServices.h"
 #include "tests/dialogs/PlacementFixture.h"
+#include "tests/support/GridUser.h"
 #include "tests/support/TableRow.h"
 #include "tests/support/TempFolder.h"
 #include "util/Runtime.h"
@@ -62,14 +63,7 @@ protected:
     QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(setting->GetControl(id)); }
     QCheckBox* Box(int id) const { return qobject_cast<QCheckBox*>(setting->GetControl(id)); }
     void TypeIn(int id, const char* text) { TypeInto(Edit(id), text); }
-    void ClickCheckCell(int row)
-    {
-        GridControl& grid = *setting->Grid();
-        const QModelIndex cell = grid.model()->index(row - 1, 0);
-        grid.scrollTo(cell);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
-        QApplication::processEvents();
-    }
+    void ClickCheckCell(int row) { griduser::ClickCell(*setting->Grid(), 1, row); }
     std::vector<std::string> Column(int col) const
     {
         std::vector<std::string> cells;
@@ -148,9 +142,7 @@ TEST_F(PlacementSettingTest, AChosenPipeGoesToEveryRangeWithItsGradeAndMethod)
         auto* s = qobject_cast<S*>(w);
         ASSERT_NE(s, nullptr);
         qobject_cast<QCheckBox*>(s->GetControl(S::IDC_SHOW_ALL))->click();
-        GridControl& grid = *s->Grid();
-        const QModelIndex cell = grid.model()->index(2, 0);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        griduser::ClickCell(*s->Grid(), 1, 3);
         qobject_cast<QComboBox*>(s->GetControl(S::IDC_MACHINE))->setCurrentIndex(1);
         s->accept();
     });
