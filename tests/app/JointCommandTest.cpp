@@ -93,8 +93,9 @@ TEST_P(JointGrab, APressNearAJointDragsItAndTheCursorSaysSo)
     EXPECT_EQ(view->cursor().shape(), row.sizing ? Qt::SizeVerCursor : Qt::ArrowCursor);
     Press(near);
     EXPECT_EQ(Command()->GetDraggedJoint(), row.drags ? 0 : -1);
-    if (row.drags)
+    if (row.drags) {
         EXPECT_EQ(view->cursor().shape(), Qt::SizeVerCursor);
+    }
     Release(At(22.1));
     EXPECT_EQ(Command()->GetDraggedJoint(), -1);
     EXPECT_EQ(Pile(1).joint, (std::vector<double>{22.1, 18.1})) << "a release where the joint is moves nothing";
