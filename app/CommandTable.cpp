@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/CommandAdjustJoint.h"
+#include "app/CommandCheck.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
 #include "app/CommandSetScaffold.h"
@@ -24,6 +26,8 @@ std::map<unsigned, CommandFactory>& Table()
         {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
         {ID_SET_SCAFFOLD, Make<Command::CommandSetScaffold>()},
+        {ID_ADJUST_JOINT, Make<Command::CommandAdjustJoint>()},
+        {ID_CHECK, Make<Command::CommandCheck>()},
     };
     return table;
 }
