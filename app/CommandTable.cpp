@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/CommandInputShape.h"
+#include "app/CommandSetPlacement.h"
 #include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
@@ -16,11 +17,11 @@ CommandFactory Make()
 
 std::map<unsigned, CommandFactory>& Table()
 {
-    // One line per command, for example:
-    //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+    // One line per command.
     static std::map<unsigned, CommandFactory> table = {
         {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
         {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
+        {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     };
     return table;
 }
