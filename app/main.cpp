@@ -1,27 +1,20 @@
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-
-#include <ctime>
 
 #include "app/AppStartup.h"
-#include "util/Runtime.h"
+#include "app/VantrellaApp.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("7ORB"));
-    QApplication::setApplicationName(QStringLiteral("Vantrella"));
-    SetUpApplication(app);
+    QApplication qtApp(argc, argv);
+    SetUpApplication(qtApp);
     InstallLibraryDialogs();
-    SeedProgramRandom(static_cast<unsigned>(std::time(nullptr)));
 
-    QMainWindow window;
-    auto* area = new QMdiArea(&window);
-    area->setViewMode(QMdiArea::TabbedView);
-    window.setCentralWidget(area);
-    window.setWindowTitle(QStringLiteral("Vantrella"));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    CVantrellaApp app;
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (!app.InitInstance(arguments))
+        return 1;
+    const int code = QApplication::exec();
+    app.ExitInstance();
+    return code;
 }

@@ -71,6 +71,8 @@ void CCaseListServices::Clear()
     recentFiles.clear();
     titleUpdates = 0;
     viewResets = 0;
+    closingNotices.clear();
+    postedCommands.clear();
 }
 
 std::string CCaseListServices::GetCaseTitle(int n) const

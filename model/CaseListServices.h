@@ -32,6 +32,8 @@ public:
     void UpdateFrameTitle() override { ++titleUpdates; }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void ResetActiveView() override { ++viewResets; }
+    void PostDialogClosed(int dialogId, int result) override { closingNotices.emplace_back(dialogId, result); }
+    void PostCommand(unsigned id) override { postedCommands.push_back(id); }
 
     // The window title of case n: what SetCaseTitle gave it, else its name.
     std::string GetCaseTitle(int n) const;
@@ -47,6 +49,9 @@ public:
     std::vector<std::string> recentFiles;
     int titleUpdates = 0;
     int viewResets = 0;
+    // What the dialogs would have queued for the main window.
+    std::vector<std::pair<int, int>> closingNotices;
+    std::vector<unsigned> postedCommands;
 
 private:
     std::vector<std::unique_ptr<Dataset::CCase>> cases_;

@@ -39,6 +39,10 @@ inline constexpr const char* APP_TITLE = "Vantrella";
 // Caption of the program's own boxes.
 inline constexpr const char* PROGRAM_DISPLAY_NAME = "Drevmark";
 
+// The profile's default for the sibling application's folder: a Windows
+// folder, which on this system means "not configured".
+inline constexpr const char* DEFAULT_SIBLING_FOLDER = "C:\\7orb\\RoxVer7";
+
 // The four printer fields the program keeps while it runs (orientation 2 is landscape).
 struct PrinterValues {
     short orientation = 2;
@@ -86,6 +90,25 @@ public:
     // The world range of the first view of case n.
     virtual void SetCaseWorldRange(int, const Dataset::CVertex&, const Dataset::CVertex&) {}
 
+    // What the command dialogs ask of the main window. The queued calls run
+    // after the caller's handler has returned, so a dialog is never deleted
+    // inside its own slot.
+    // The closing notice of a command dialog: its id, IDOK or IDCANCEL.
+    virtual void PostDialogClosed(int /*dialogId*/, int /*result*/) {}
+    // Runs a command id later (a dialog that hands over to another command).
+    virtual void PostCommand(unsigned /*id*/) {}
+    // Runs a command id now; false when it is disabled or unknown.
+    virtual bool SendCommand(unsigned /*id*/) { return false; }
+    // Repaints the active case view, when there is one.
+    virtual void InvalidateActiveView() {}
+    // True while the active case window shows its print preview.
+    virtual bool IsPreviewing() { return false; }
+    // The drawing context of the active case view; none without one.
+    virtual CDrawContext* GetActiveDrawContext() { return nullptr; }
+    // The folder of the sibling design application (the profile keeps it).
+    virtual std::string GetSiblingFolder() const { return siblingFolder_; }
+    virtual void SetSiblingFolder(const std::string& folder) { siblingFolder_ = folder; }
+
     // A modal message box; returns the button chosen (IDOK, IDYES ...).
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type) = 0;
     // The framework's box, captioned with the application title.
@@ -98,6 +121,7 @@ public:
 
 private:
     PrinterValues printer_;
+    std::string siblingFolder_ = DEFAULT_SIBLING_FOLDER;
 };
 
 CServices& Services();

@@ -11,7 +11,7 @@ packages=(
   # tests, benchmarks, fuzzing
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # what the program shows and the tests look at
-  fonts-ipafont-gothic xvfb xauth
+  fonts-ipafont-gothic xvfb xauth poppler-utils imagemagick
   # independent checkers, run with Debian's own python3
   python3 python3-ezdxf python3-openpyxl libreoffice-calc-nogui
   # poppler's tools read the manual back

@@ -1,0 +1,55 @@
+#include "app/CommandTable.h"
+
+#include <map>
+
+#include "dialogs/CommandIds.h"
+
+namespace {
+
+template <class C>
+CommandFactory Make()
+{
+    return [] { return std::make_unique<C>(); };
+}
+
+std::map<unsigned, CommandFactory>& Table()
+{
+    // One line per command, for example:
+    //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+    static std::map<unsigned, CommandFactory> table = {
+    };
+    return table;
+}
+
+std::map<unsigned, CommandFactory>& Overrides()
+{
+    static std::map<unsigned, CommandFactory> overrides;
+    return overrides;
+}
+
+const CommandFactory* Find(unsigned id)
+{
+    if (const auto it = Overrides().find(id); it != Overrides().end())
+        return &it->second;
+    if (const auto it = Table().find(id); it != Table().end())
+        return &it->second;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Command::CommandBase> CreateCommand(unsigned id)
+{
+    const CommandFactory* factory = Find(id);
+    return factory ? (*factory)() : nullptr;
+}
+
+bool HasCommand(unsigned id) { return Find(id) != nullptr; }
+
+void OverrideCommand(unsigned id, CommandFactory factory)
+{
+    if (factory)
+        Overrides()[id] = std::move(factory);
+    else
+        Overrides().erase(id);
+}

@@ -1,0 +1,142 @@
+// One repaint of the case view at 1920 x 1080 for a case of 300 piles: the
+// case drawn into the view's memory image, a command's overlay, and the copy
+// to the window; beside it the bare drawing of the same case into an image.
+// A drag repaints on every mouse move, so a repaint must stay well under one
+// frame of a 60 Hz screen (16.7 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QSettings>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/AppStartup.h"
+#include "app/CommandTable.h"
+#include "app/MainFrame.h"
+#include "app/VantrellaApp.h"
+#include "app/VantrellaView.h"
+#include "dialogs/CommandIds.h"
+#include "dialogs/DlgSiteSetting.h"
+#include "util/Runtime.h"
+
+namespace {
+
+constexpr int WIDTH = 1920, HEIGHT = 1080, PILES = 300;
+constexpr double SECTION = 300;  // m
+
+double Terrain(double x) { return 120 - 0.15 * x + 2 * std::sin(x / 23); }
+
+void BuildCase(Dataset::CCase& c)
+{
+    for (int i = 0; i <= 300; ++i) {
+        const double x = SECTION * i / 300;
+        c.lines[Dataset::LINE_PLANNED_TERRAIN].points.emplace_back(x, Terrain(x));
+        c.lines[Dataset::LINE_SLIP].points.emplace_back(x, Terrain(x) - 9 - std::sin(x / 40));
+        c.lines[Dataset::LINE_EMBEDMENT].points.emplace_back(x, Terrain(x) - 12 - std::sin(x / 40));
+    }
+    Dataset::CPolygon upper, lower;
+    upper.points = c.lines[Dataset::LINE_PLANNED_TERRAIN].points;
+    for (int i = 300; i >= 0; --i)
+        upper.points.emplace_back(SECTION * i / 300, Terrain(SECTION * i / 300) - 5);
+    upper.points.push_back(upper.points.front());
+    lower.points = {{0, Terrain(0) - 5}, {SECTION, Terrain(SECTION) - 5}, {SECTION, 40}, {0, 40}, {0, Terrain(0) - 5}};
+    lower.roundAdjust = true;
+    c.strata = {upper, lower};
+    c.placement.AddRange();
+    Dataset::CPlaceRange& range = c.placement.placements[0];
+    range.how = Dataset::ALLOCATE_FROM_LEFT;
+    range.pitch = (SECTION - 20) / PILES;
+    range.fieldleft = 10;
+    range.fieldright = 10 + (PILES - 1) * range.pitch;
+    range.GeneratePiles();
+    c.SetDrawRange(Dataset::CVertex(0, 40), Dataset::CVertex(SECTION, 130));
+}
+
+// An overlay as the edit commands draw one: a rubber band and a marker per pile.
+class OverlayCommand : public Command::CommandBase {
+public:
+    void Draw(CDrawContext& ctx) override
+    {
+        const int old = ctx.SetWorldMode(MODE_WORLD);
+        ctx.DrawLine(Dataset::CVertex(20, 60), Dataset::CVertex(280, 100));
+        for (const Dataset::CPile& pile : GetCase()->placement.placements[0].piles)
+            ctx.DrawDot(Dataset::CVertex(pile.x, pile.ground), 3, 0x0000FF);
+        ctx.SetWorldMode(old);
+    }
+};
+
+void ViewRepaint(benchmark::State& state)
+{
+    const std::string root = (std::filesystem::temp_directory_path() / "vantrella-bench-view").string();
+    std::filesystem::create_directories(root + "/program");
+    SetProgramFolderOverride(root + "/program");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(root + "/config"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<DlgSiteSetting*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(0);
+    OverrideCommand(ID_SET_PLACEMENT, [] { return std::make_unique<OverlayCommand>(); });
+    {
+        CVantrellaApp app;
+        app.InitInstance({});
+        CMainFrame& frame = *app.GetMainFrame();
+        BuildCase(*frame.GetCurrentCase());
+        CVantrellaView* view = frame.GetActiveCaseView();
+        frame.resize(WIDTH + 400, HEIGHT + 300);
+        QApplication::processEvents();
+        view->resize(WIDTH, HEIGHT);
+        view->OnInitialUpdate();
+        frame.Dispatch(ID_SET_PLACEMENT);
+        for (auto _ : state)
+            view->repaint();
+        state.counters["width"] = view->width();
+        state.counters["height"] = view->height();
+        app.ExitInstance();
+    }
+    OverrideCommand(ID_SET_PLACEMENT, {});
+    std::filesystem::remove_all(root);
+    SetProgramFolderOverride({});
+}
+BENCHMARK(ViewRepaint)->Unit(benchmark::kMillisecond);
+
+void BareCaseDrawing(benchmark::State& state)
+{
+    CDrawContext ctx;
+    Dataset::CCase c;
+    c.InitLines();
+    BuildCase(c);
+    ctx.clientSize = {WIDTH, HEIGHT};
+    ctx.SetWorldRange(c.rangeMin, c.rangeMax);
+    ctx.Fit();
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    for (auto _ : state) {
+        DeviceContext dc(image);
+        ctx.SetDC(&dc);
+        dc.FillSolidRect(0, 0, WIDTH, HEIGHT, 0xFFFFFF);
+        ctx.DrawSheetOutline();
+        c.Draw(ctx);
+        ctx.SetDC(nullptr);
+    }
+}
+BENCHMARK(BareCaseDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qtApp(argc, argv);
+    SetUpApplication(qtApp);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
