@@ -100,6 +100,8 @@ public:
     // to the row of an element name (nothing when no row has that name).
     void SetupCadLayers();
     void SelectLayer(const std::string& elementName);
+    // The row of the layer selected last in the control; -1 before any.
+    int GetSelectedLayerRow() const { return selectedRow_; }
     // The prefixed layer name of a row; "" from row 15 on.
     std::string GetLayerName(int row) const;
 
@@ -151,6 +153,8 @@ private:
     void DrawFrame(int row, double insetMm);
 
     std::vector<PixelPoint> pixels_;
+    int selectedRow_ = -1;
+    DcFont textFont_, savedFont_;
 };
 
 // Puts a setting of the context back when a drawing routine leaves its

@@ -21,6 +21,7 @@ void CDrawContext::SetupCadLayers()
     if (!cadControl)
         return;
     cadControl->ResetLayers();
+    selectedRow_ = -1;
     for (int row = 0; row < CAD_LAYER_COUNT; ++row) {
         const cad::CadPen& pen = GetCadLayerPen(row);
         cadControl->AddPen(layerTable.GetElementName(row), static_cast<short>(pen.lineKind),
@@ -42,4 +43,5 @@ void CDrawContext::SelectLayer(const std::string& elementName)
         return;
     cadControl->SelectLayer(static_cast<short>(layerTable.GetGroup(row)));
     cadControl->SelectPen(static_cast<short>(row));
+    selectedRow_ = row;
 }

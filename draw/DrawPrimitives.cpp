@@ -139,15 +139,16 @@ void CDrawContext::DrawText(const CVertex& p, const std::string& text, const CVe
 {
     if (dc) {
         dc->SetTextAlign(alignment);
-        DcFont font;
-        font.face = TEXT_FACE;
-        font.height = TextPixels(textSize.x / zoom);
-        font.width = TextPixels(textSize.y / zoom);
-        font.escapement = angle;
-        const DcFont old = dc->SelectFont(font);
+        // Kept between calls: a text is drawn without copying a face name.
+        textFont_.face = TEXT_FACE;
+        textFont_.height = TextPixels(textSize.x / zoom);
+        textFont_.width = TextPixels(textSize.y / zoom);
+        textFont_.escapement = angle;
+        savedFont_ = dc->GetFont();
+        dc->SetFont(textFont_);
         const PixelPoint s = ToScreen(p);
         dc->TextOut(s.x, s.y, text);
-        dc->SelectFont(old);
+        dc->SetFont(savedFont_);
     }
     if (cadControl && toCad) {
         const bool paperMode = mode != MODE_WORLD;

@@ -63,7 +63,7 @@ bool CAppSetting::Load()
             if (const json* v = Optional(*show, "show_scaffold"))
                 show_scaffold = Boolean(*v);
         }
-    } catch (const JsonFieldError&) {
+    } catch (const std::exception&) {
         SetDefaults();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "files/CaseJson.h"
 
 #include "files/JsonFile.h"
+#include "files/JsonWriter.h"
 #include "model/Case.h"
 
 using nlohmann::json;
@@ -23,135 +24,147 @@ constexpr struct {
 };
 
 // ---- writing
+//
+// Each object's keys in the file's (sorted) order; an array that would be
+// empty is left out, key and all.
 
-json PointPair(const CVertex& p) { return json::array({p.x, p.y}); }
+void WritePair(JsonWriter& w, const CVertex& p)
+{
+    w.BeginArray();
+    w.Number(p.x);
+    w.Number(p.y);
+    w.EndArray();
+}
 
-// Elements go into a local array that joins the object once, and only when
-// there is one: an empty array is not written.
-template <class Range, class Convert>
-void PutArray(json& o, const char* key, const Range& items, Convert convert)
+template <class Range, class Write>
+void WriteArray(JsonWriter& w, const char* key, const Range& items, Write write)
 {
     if (items.empty())
         return;
-    json a = json::array();
-    json::array_t& elements = a.get_ref<json::array_t&>();
-    elements.reserve(items.size());
+    w.Key(key).BeginArray();
     for (size_t i = 0; i < items.size(); ++i)
-        elements.push_back(convert(items[i], i));
-    o[key] = std::move(a);
+        write(items[i], i);
+    w.EndArray();
 }
 
-json LineToJson(const CLine& line)
+void WriteLine(JsonWriter& w, const CLine& line)
 {
-    json o;
-    o["linecolor"] = ColorToHex(line.colour);
-    o["name"] = line.name;
-    o["type"] = line.type;
+    w.BeginObject();
+    w.Key("linecolor").Text(ColorToHex(line.colour));
+    w.Key("name").Text(line.name);
+    w.Key("type").Integer(line.type);
     const size_t n = line.points.size();
-    PutArray(o, "vertex", line.points, [n](const CVertex& p, size_t i) {
-        json a = PointPair(p);
+    WriteArray(w, "vertex", line.points, [&w, n](const CVertex& p, size_t i) {
+        w.BeginArray();
+        w.Number(p.x);
+        w.Number(p.y);
         // The ends carry a marker where they have no label, so that plan
         // coordinates always have a slot to follow.
+        const char* marker = i == 0 ? START_MARKER : i + 1 == n ? END_MARKER : nullptr;
         if (p.HasLabel())
-            a.push_back(p.label);
-        else if (i == 0)
-            a.push_back(START_MARKER);
-        else if (i + 1 == n)
-            a.push_back(END_MARKER);
-        if (a.size() == 3 && p.HasPlan()) {
-            a.push_back(p.planY);
-            a.push_back(p.planX);
+            w.Text(p.label);
+        else if (marker)
+            w.Text(marker);
+        if ((p.HasLabel() || marker) && p.HasPlan()) {
+            w.Number(p.planY);
+            w.Number(p.planX);
         }
-        return a;
+        w.EndArray();
     });
-    return o;
+    w.EndObject();
 }
 
-json PolygonToJson(const CPolygon& polygon, bool stratum)
+void WritePolygon(JsonWriter& w, const CPolygon& polygon, bool stratum)
 {
-    json o;
-    o["fillcolor"] = ColorToHex(polygon.fill);
-    o["innerpoint"] = PointPair(polygon.labelPoint);
+    w.BeginObject();
+    w.Key("fillcolor").Text(ColorToHex(polygon.fill));
+    w.Key("innerpoint");
+    WritePair(w, polygon.labelPoint);
     if (stratum)
-        o["isroundadjust"] = polygon.roundAdjust;
-    o["linecolor"] = ColorToHex(polygon.colour);
-    o["name"] = polygon.name;
-    o["type"] = polygon.type;
-    PutArray(o, "vertex", polygon.points, [stratum](const CVertex& p, size_t) {
-        json a = PointPair(p);
+        w.Key("isroundadjust").Boolean(polygon.roundAdjust);
+    w.Key("linecolor").Text(ColorToHex(polygon.colour));
+    w.Key("name").Text(polygon.name);
+    w.Key("type").Integer(polygon.type);
+    WriteArray(w, "vertex", polygon.points, [&w, stratum](const CVertex& p, size_t) {
+        w.BeginArray();
+        w.Number(p.x);
+        w.Number(p.y);
         if (!stratum && p.HasLabel())
-            a.push_back(p.label);
-        return a;
+            w.Text(p.label);
+        w.EndArray();
     });
-    return o;
+    w.EndObject();
 }
 
-json PileToJson(const CPile& pile)
+void WritePile(JsonWriter& w, const CPile& pile)
 {
-    json o;
-    o["bottom"] = pile.bottom;
-    o["ground"] = pile.ground;
-    PutArray(o, "joint", pile.joint, [](double joint, size_t) { return json(joint); });
-    PutArray(o, "sakuko", pile.sakuko, [](const CDrillLength& record, size_t) {
-        return json{{"id", record.id}, {"len", record.len}, {"noroundlen", record.noroundlen}};
+    w.BeginObject();
+    w.Key("bottom").Number(pile.bottom);
+    w.Key("ground").Number(pile.ground);
+    WriteArray(w, "joint", pile.joint, [&w](double joint, size_t) { w.Number(joint); });
+    WriteArray(w, "sakuko", pile.sakuko, [&w](const CDrillLength& record, size_t) {
+        w.BeginObject();
+        w.Key("id").Integer(record.id);
+        w.Key("len").Number(record.len);
+        w.Key("noroundlen").Number(record.noroundlen);
+        w.EndObject();
     });
-    o["top"] = pile.top;
-    o["x"] = pile.x;
-    return o;
+    w.Key("top").Number(pile.top);
+    w.Key("x").Number(pile.x);
+    w.EndObject();
 }
 
-// The keys of a range that are always present, by kind.
-constexpr struct {
-    const char* key;
-    double CPlaceRange::*field;
-} RANGE_NUMBERS[] = {
-    {"base_left", &CPlaceRange::base_left},     {"base_right", &CPlaceRange::base_right},
-    {"base_x", &CPlaceRange::base_x},           {"fieldleft", &CPlaceRange::fieldleft},
-    {"fieldright", &CPlaceRange::fieldright},   {"len_head", &CPlaceRange::len_head},
-    {"len_maximum", &CPlaceRange::len_maximum}, {"len_minimum", &CPlaceRange::len_minimum},
-    {"len_neire", &CPlaceRange::len_neire},     {"pitch", &CPlaceRange::pitch},
-    {"round_val", &CPlaceRange::round_val},
-};
-constexpr struct {
-    const char* key;
-    int CPlaceRange::*field;
-} RANGE_INTEGERS[] = {
-    {"headnumber", &CPlaceRange::headnumber}, {"how", &CPlaceRange::how}, {"numcontinue", &CPlaceRange::numcontinue}};
-
-json RangeToJson(const CPlaceRange& r)
+void WriteRange(JsonWriter& w, const CPlaceRange& r)
 {
-    json o;
-    for (const auto& [key, field] : RANGE_NUMBERS)
-        o[key] = r.*field;
-    for (const auto& [key, field] : RANGE_INTEGERS)
-        o[key] = r.*field;
-    o["angle"] = r.angle;
-    o["avoid_0"] = r.avoid_0;
-    o["avoid_1"] = r.avoid_1;
-    o["avoid_2"] = r.avoid_2;
-    o["headerstr"] = r.headerstr;
-    o["name"] = r.name;
-    PutArray(o, "piles", r.piles, [](const CPile& pile, size_t) { return PileToJson(pile); });
-    o["round_top"] = r.round_top;
-    o["useWeakdepth"] = r.useWeakdepth;
-    o["weakdepth"] = r.weakdepth;
+    w.BeginObject();
+    w.Key("angle").Number(r.angle);
+    w.Key("avoid_0").Number(r.avoid_0);
+    w.Key("avoid_1").Number(r.avoid_1);
+    w.Key("avoid_2").Number(r.avoid_2);
+    w.Key("base_left").Number(r.base_left);
+    w.Key("base_right").Number(r.base_right);
+    w.Key("base_x").Number(r.base_x);
+    w.Key("fieldleft").Number(r.fieldleft);
+    w.Key("fieldright").Number(r.fieldright);
+    w.Key("headerstr").Text(r.headerstr);
+    w.Key("headnumber").Integer(r.headnumber);
+    w.Key("how").Integer(r.how);
+    w.Key("len_head").Number(r.len_head);
+    w.Key("len_maximum").Number(r.len_maximum);
+    w.Key("len_minimum").Number(r.len_minimum);
+    w.Key("len_neire").Number(r.len_neire);
+    w.Key("name").Text(r.name);
+    w.Key("numcontinue").Integer(r.numcontinue);
+    WriteArray(w, "piles", r.piles, [&w](const CPile& pile, size_t) { WritePile(w, pile); });
+    w.Key("pitch").Number(r.pitch);
+    w.Key("round_top").Number(r.round_top);
+    w.Key("round_val").Number(r.round_val);
+    w.Key("useWeakdepth").Integer(r.useWeakdepth);
+    w.Key("weakdepth").Number(r.weakdepth);
     const CPipeMaterial& m = r.zai;
-    o["zai"] = {{"code", m.code}, {"d", m.d},       {"fill", m.fill}, {"innormal", m.innormal},
-                {"macine", m.macine}, {"name", m.name}, {"t", m.t}};
-    return o;
+    w.Key("zai").BeginObject();
+    w.Key("code").Integer(m.code);
+    w.Key("d").Number(m.d);
+    w.Key("fill").Integer(m.fill);
+    w.Key("innormal").Integer(m.innormal);
+    w.Key("macine").Integer(m.macine);
+    w.Key("name").Text(m.name);
+    w.Key("t").Number(m.t);
+    w.EndObject();
+    w.EndObject();
 }
 
-json SpanToJson(const CScaffold& span)
+void WriteSpan(JsonWriter& w, const CScaffold& span)
 {
-    json o;
-    o["pile_end_pileid"] = span.end.second;
-    o["pile_end_placeid"] = span.end.first;
-    o["pile_start_pileid"] = span.start.second;
-    o["pile_start_placeid"] = span.start.first;
-    o["x_end"] = span.x_end;
-    o["x_start"] = span.x_start;
-    o["y"] = span.y;
-    return o;
+    w.BeginObject();
+    w.Key("pile_end_pileid").Integer(span.end.second);
+    w.Key("pile_end_placeid").Integer(span.end.first);
+    w.Key("pile_start_pileid").Integer(span.start.second);
+    w.Key("pile_start_placeid").Integer(span.start.first);
+    w.Key("x_end").Number(span.x_end);
+    w.Key("x_start").Number(span.x_start);
+    w.Key("y").Number(span.y);
+    w.EndObject();
 }
 
 // ---- reading
@@ -224,6 +237,24 @@ CPile ReadPile(const json& o)
     }
     return pile;
 }
+
+// The keys of a range that are always present, by kind.
+constexpr struct {
+    const char* key;
+    double CPlaceRange::*field;
+} RANGE_NUMBERS[] = {
+    {"base_left", &CPlaceRange::base_left},     {"base_right", &CPlaceRange::base_right},
+    {"base_x", &CPlaceRange::base_x},           {"fieldleft", &CPlaceRange::fieldleft},
+    {"fieldright", &CPlaceRange::fieldright},   {"len_head", &CPlaceRange::len_head},
+    {"len_maximum", &CPlaceRange::len_maximum}, {"len_minimum", &CPlaceRange::len_minimum},
+    {"len_neire", &CPlaceRange::len_neire},     {"pitch", &CPlaceRange::pitch},
+    {"round_val", &CPlaceRange::round_val},
+};
+constexpr struct {
+    const char* key;
+    int CPlaceRange::*field;
+} RANGE_INTEGERS[] = {
+    {"headnumber", &CPlaceRange::headnumber}, {"how", &CPlaceRange::how}, {"numcontinue", &CPlaceRange::numcontinue}};
 
 CPlaceRange ReadRange(const json& o)
 {
@@ -313,29 +344,38 @@ void ReadScaffolds(const json& o, CCase& c)
 
 using namespace Dataset;
 
-json CaseToJson(const CCase& c)
+void WriteCaseJson(JsonWriter& w, const CCase& c)
 {
-    json o;
-    o["bikou"] = c.remarks;
-    o["casename"] = c.caseName;
-    json& guage = o["guage"];
-    for (const auto& [key, row] : SWITCH_KEYS)
-        guage[key] = c.tables.IsRowVisible(row);
-    guage["style"] = c.tables.style;
-    PutArray(o, "inputlines", c.lines, [](const CLine& line, size_t) { return LineToJson(line); });
-    o["place_num_reverseflg"] = c.placement.place_num_reverseflg;
-    PutArray(o, "placements", c.placement.placements, [](const CPlaceRange& r, size_t) { return RangeToJson(r); });
-    o["placeselect"] = c.placement.placeselect;
-    o["scaffold_extension_left"] = c.scaffolds.scaffold_extension_left;
-    o["scaffold_extension_right"] = c.scaffolds.scaffold_extension_right;
-    PutArray(o, "scaffold_hatch", c.scaffolds.scaffold_hatch,
-             [](const CPolygon& area, size_t) { return PolygonToJson(area, false); });
-    PutArray(o, "scaffolds", c.scaffolds.scaffolds, [](const CScaffold& span, size_t) { return SpanToJson(span); });
-    o["section"] = c.section;
-    o["sitearea"] = json::array({c.rangeMin.x, c.rangeMin.y, c.rangeMax.x, c.rangeMax.y});
-    PutArray(o, "stratum", c.strata, [](const CPolygon& stratum, size_t) { return PolygonToJson(stratum, true); });
-    o["title"] = c.title;
-    return o;
+    w.BeginObject();
+    w.Key("bikou").Text(c.remarks);
+    w.Key("casename").Text(c.caseName);
+    w.Key("guage").BeginObject();
+    w.Key("bd_coord").Boolean(c.tables.IsRowVisible(ROW_PLAN_COORDS));
+    w.Key("bd_scaffold").Boolean(c.tables.IsRowVisible(ROW_SCAFFOLD));
+    w.Key("style").Integer(c.tables.style);
+    w.Key("tb_fill").Boolean(c.tables.IsRowVisible(ROW_FILLING));
+    w.Key("tb_hung").Boolean(c.tables.IsRowVisible(ROW_HANGING));
+    w.Key("tb_pipe").Boolean(c.tables.IsRowVisible(ROW_INJECTION));
+    w.EndObject();
+    WriteArray(w, "inputlines", c.lines, [&w](const CLine& line, size_t) { WriteLine(w, line); });
+    w.Key("place_num_reverseflg").Boolean(c.placement.place_num_reverseflg);
+    WriteArray(w, "placements", c.placement.placements, [&w](const CPlaceRange& r, size_t) { WriteRange(w, r); });
+    w.Key("placeselect").Integer(c.placement.placeselect);
+    w.Key("scaffold_extension_left").Number(c.scaffolds.scaffold_extension_left);
+    w.Key("scaffold_extension_right").Number(c.scaffolds.scaffold_extension_right);
+    WriteArray(w, "scaffold_hatch", c.scaffolds.scaffold_hatch,
+               [&w](const CPolygon& area, size_t) { WritePolygon(w, area, false); });
+    WriteArray(w, "scaffolds", c.scaffolds.scaffolds, [&w](const CScaffold& span, size_t) { WriteSpan(w, span); });
+    w.Key("section").Text(c.section);
+    w.Key("sitearea").BeginArray();
+    w.Number(c.rangeMin.x);
+    w.Number(c.rangeMin.y);
+    w.Number(c.rangeMax.x);
+    w.Number(c.rangeMax.y);
+    w.EndArray();
+    WriteArray(w, "stratum", c.strata, [&w](const CPolygon& stratum, size_t) { WritePolygon(w, stratum, true); });
+    w.Key("title").Text(c.title);
+    w.EndObject();
 }
 
 void MarkCaseSaved(CCase& c)

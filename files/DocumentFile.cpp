@@ -1,12 +1,14 @@
 #include "files/DocumentFile.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <exception>
+#include <new>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
 #include "files/JsonFile.h"
+#include "files/JsonWriter.h"
 #include "model/Services.h"
+#include "util/WholeFile.h"
 #include "util/TextUtil.h"
 
 using nlohmann::json;
@@ -14,6 +16,8 @@ using nlohmann::json;
 namespace {
 
 const std::string NOT_OPENED = "データファイルを開けません。";
+const char* const DAMAGED = "データファイルが壊れているため開けません。";
+const char* const TOO_LARGE = "データファイルが大きすぎるため開けません。";
 
 std::string NotOurFile() { return std::string("このファイルは ") + PROGRAM_DISPLAY_NAME + " のデータファイルではありません。"; }
 
@@ -27,16 +31,16 @@ int VersionClass(const json& root)
     return version > 0 ? 1 : version < 0 ? -1 : 0;
 }
 
-int IndexOf(const std::vector<Dataset::CCase*>& list, const Dataset::CCase* c)
-{
-    const auto it = std::find(list.begin(), list.end(), c);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-// Where the read cases go; a failed read takes back what it made.
+// Where the read cases go; a failed read takes back what it made. A new case
+// document comes after the open ones (documents keep the order they were
+// made in), so its index is known without asking for the list.
 class CaseSink {
 public:
-    CaseSink(int mode, std::vector<Dataset::CCase>& list) : mode_(mode), list_(list), listSize_(list.size()) {}
+    CaseSink(int mode, std::vector<Dataset::CCase>& list)
+        : mode_(mode), list_(list), listSize_(list.size()),
+          firstDocument_(mode == READ_OPEN ? Services().GetCaseCount() : 0)
+    {
+    }
 
     void Reserve(size_t n)
     {
@@ -50,16 +54,16 @@ public:
             return &list_.emplace_back();
         Dataset::CCase* c = Services().NewCaseDocument();
         if (c)
-            documents_.push_back(c);
+            ++documents_;
         return c;
     }
 
-    // The document's window follows its case.
+    // The document's window follows its case: the case last added.
     void Opened(const Dataset::CCase& c)
     {
         if (mode_ != READ_OPEN)
             return;
-        const int n = IndexOf(Services().GetCaseList(), &c);
+        const int n = static_cast<int>(firstDocument_ + documents_ - 1);
         Services().SetCaseTitle(n, c.caseName);
         Services().SetCaseWorldRange(n, c.rangeMin, c.rangeMax);
     }
@@ -67,19 +71,17 @@ public:
     void Undo()
     {
         list_.resize(listSize_);
-        for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {
-            const int n = IndexOf(Services().GetCaseList(), *it);
-            if (n >= 0)
-                Services().RemoveCase(n);
-        }
-        documents_.clear();
+        // The last first, so that the others keep their index.
+        for (; documents_ > 0; --documents_)
+            Services().RemoveCase(static_cast<int>(firstDocument_ + documents_ - 1));
     }
 
 private:
     int mode_;
     std::vector<Dataset::CCase>& list_;
     size_t listSize_;
-    std::vector<Dataset::CCase*> documents_;
+    size_t firstDocument_;
+    size_t documents_ = 0;
 };
 
 }  // namespace
@@ -89,17 +91,26 @@ bool SaveDataFile(const std::string& path)
     if (path.empty())
         return false;
     const std::vector<Dataset::CCase*> cases = Services().GetCaseList();
-    json root;
-    root["fileversion"] = DOCUMENT_FILE_VERSION;
-    root["filetype"] = DOCUMENT_FILE_TYPE;
+    // Written straight from the cases, as the JSON library would dump them.
+    JsonWriter w;
+    w.BeginObject();
     if (!cases.empty()) {
-        root["site"] = cases.front()->site;
-        root["place"] = cases.front()->place;
-        json& list = root["casearray"];
+        w.Key("casearray").BeginArray();
         for (const Dataset::CCase* c : cases)
-            list.push_back(CaseToJson(*c));
+            WriteCaseJson(w, *c);
+        w.EndArray();
     }
-    if (!WriteJsonFile(path, root))
+    w.Key("filetype").Text(DOCUMENT_FILE_TYPE);
+    w.Key("fileversion").Integer(DOCUMENT_FILE_VERSION);
+    if (!cases.empty()) {
+        w.Key("place").Text(cases.front()->place);
+        w.Key("site").Text(cases.front()->site);
+    }
+    w.EndObject();
+    if (w.Failed())
+        return false;
+    w.Output() += "\r\n";
+    if (!WriteWholeFile(path, w.Output()))
         return false;
 
     for (Dataset::CCase* c : cases)
@@ -142,15 +153,28 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
     const std::string previousPath = services.GetCurrentPath();
     const bool previousModified = services.IsProjectModified();
     CaseSink sink(mode, cases);
+    // Once the file is known to be ours, a refusal is the file's fault and
+    // says so; before, the pre-check has told the user already.
+    bool ours = false;
+    const auto fail = [&](const char* refusal) {
+        sink.Undo();
+        if (mode == READ_OPEN) {
+            services.SetCurrentPath(previousPath);
+            services.SetProjectModified(previousModified);
+        }
+        message = ours && refusal ? refusal : "";
+        return false;
+    };
     try {
-        const int version = VersionClass(root);
-        const json* type = Optional(root, "filetype");
-        if (!type)
+        const json* type = root.is_object() ? Optional(root, "filetype") : nullptr;
+        if (!type || !type->is_string())
             return false;
-        if (Text(*type) != DOCUMENT_FILE_TYPE) {
+        if (type->get_ref<const std::string&>() != DOCUMENT_FILE_TYPE) {
             message = std::string("このファイルは「") + PROGRAM_DISPLAY_NAME + "」のものではありません。";
             return false;
         }
+        ours = true;
+        const int version = VersionClass(root);
         if (version > 0) {
             message = "このファイルでは対応できません。";
             return false;
@@ -171,22 +195,18 @@ bool ReadDataFile(const std::string& path, int mode, std::string& message, std::
         for (const json& object : stored) {
             Dataset::CCase* c = sink.Add();
             if (!c)
-                throw std::runtime_error("no case document");
+                return fail(nullptr);  // not the file's fault
             CaseFromJson(object, version < 0, *c);
             c->site = site;
             c->place = place;
             sink.Opened(*c);
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        return fail(TOO_LARGE);
     } catch (const std::exception&) {
         // A damaged file leaves nothing half-read behind.
-        sink.Undo();
-        if (mode == READ_OPEN) {
-            services.SetCurrentPath(previousPath);
-            services.SetProjectModified(previousModified);
-        }
-        message.clear();
-        return false;
+        return fail(DAMAGED);
     }
 }
 

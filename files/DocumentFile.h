@@ -28,8 +28,11 @@ bool SaveDataFile(const std::string& path);
 bool CheckDataFile(const std::string& path);
 
 // Reads the stored cases: as case documents (READ_OPEN) or appended to `cases`
-// (READ_LIST). `message` is empty or the text to show: a refusal, or the
-// warning that a list-mode read of an old file needs rechecking. A failed read
+// (READ_LIST). `message` is empty or the text to show: a refusal (of another
+// program's file, a later version, or a file of ours that is damaged or too
+// large for memory), or the warning that a list-mode read of an old file
+// needs rechecking. A file that is no JSON of this program fails without a
+// message: the pre-check has said so. A failed read
 // leaves neither documents nor records behind, and the current path and the
 // project's modified flag as they were.
 bool ReadDataFile(const std::string& path, int mode, std::string& message, std::vector<Dataset::CCase>& cases);

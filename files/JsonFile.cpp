@@ -13,7 +13,15 @@ bool ReadJsonFile(const std::string& path, json& root)
     std::string text;
     if (!ReadWholeFile(path, text))
         return false;
-    root = json::parse(text, nullptr, false);
+    // The parser takes a NUL byte for the end of the text: whatever follows
+    // it would be dropped unseen.
+    if (text.find('\0') != std::string::npos)
+        return false;
+    try {
+        root = json::parse(text, nullptr, false);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (root.is_discarded())
         return false;
     if (root.is_null()) {

@@ -12,8 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-// False when the file cannot be read, is not JSON, or holds null (which also
-// writes a diagnostic line to the standard output).
+// False when the file cannot be read, is not one JSON value (a NUL byte or
+// anything but white space after it included), does not fit in memory, or
+// holds null (which also writes a diagnostic line to the standard output).
 bool ReadJsonFile(const std::string& path, nlohmann::json& root);
 
 // Replaces the file with the value's text; false, with the old file left, on

@@ -4,25 +4,40 @@
 
 #include <charconv>
 #include <cmath>
+#include <new>
+#include <string_view>
 
-#include "util/WholeFile.h"
 #include "model/Case.h"
+#include "model/Services.h"
 #include "util/Geometry.h"
+#include "util/WholeFile.h"
 
 namespace Dataset {
 
 namespace {
 
+// Far more strata than any slope has: each such column becomes a line of
+// the case, and a header of more is not a section.
+constexpr size_t MAX_BOUNDARY_COLUMNS = 1000;
+
 // What one column of the section CSV feeds.
 struct Column {
     enum Role { IGNORED, DISTANCE, POINT, PLAN_X, PLAN_Y } role = IGNORED;
     size_t line = 0;  // the line a POINT column adds to
+    bool operator==(const Column&) const = default;
+};
+
+// Columns in runs of the same kind, so that a header of millions of names
+// costs what its few kinds of column cost.
+struct ColumnRun {
+    Column column;
+    size_t count;
 };
 
 // The column of a header name; a stratum column gets its boundary line, named
 // with the header, appended to `lines`. 水位標高 is read and ignored like any
 // other name.
-Column ColumnOf(const std::string& header, std::vector<CLine>& lines)
+Column ColumnOf(std::string_view header, std::vector<CLine>& lines)
 {
     if (header == "距離")
         return {Column::DISTANCE};
@@ -34,16 +49,16 @@ Column ColumnOf(const std::string& header, std::vector<CLine>& lines)
         return {Column::PLAN_X};
     if (header == "平面y座標")
         return {Column::PLAN_Y};
-    if (header.find("層") == std::string::npos)
+    if (header.find("層") == std::string_view::npos)
         return {};
-    lines.emplace_back(LINE_STRATUM_BOUNDARY, header, 0x787878);
+    lines.emplace_back(LINE_STRATUM_BOUNDARY, std::string(header), 0x787878);
     return {Column::POINT, lines.size() - 1};
 }
 
 // The product writes single-precision values: leading blanks, then a number,
 // then anything. False for text that starts with no number, and for values
 // beyond single precision.
-bool ParseField(const std::string& field, double& out)
+bool ParseField(std::string_view field, double& out)
 {
     const char* p = field.data();
     const char* end = p + field.size();
@@ -61,14 +76,35 @@ bool ParseField(const std::string& field, double& out)
     return true;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines = SplitString(text, "\n");
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-    return lines;
-}
+// Pieces of a text between delimiters, one at a time, as SplitString gives
+// them: inner and leading empty pieces count, a trailing delimiter adds none.
+// Lines end with CR LF, LF or CR alone.
+class Pieces {
+public:
+    Pieces(std::string_view text, bool lines) : text_(text), lines_(lines) {}
+
+    bool Next(std::string_view& piece)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        const size_t end = lines_ ? text_.find_first_of("\r\n", pos_) : text_.find(',', pos_);
+        if (end == std::string_view::npos) {
+            piece = text_.substr(pos_);
+            pos_ = text_.size();
+            return true;
+        }
+        piece = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (lines_ && text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    bool lines_;
+    size_t pos_ = 0;
+};
 
 void LabelPlanPoints(CLine& terrain)
 {
@@ -87,53 +123,98 @@ void LabelPlanPoints(CLine& terrain)
     }
 }
 
-}  // namespace
-
-bool CCase::ImportSectionCsv(const std::string& path)
+// One row's points into `read`; false for a field that is no number. Only
+// as many fields as there are columns are looked at: the rest of the row
+// may be anything, of any length.
+bool ReadRow(std::string_view row, const std::vector<ColumnRun>& columns, std::vector<CLine>& read)
 {
-    std::string raw;
-    if (!ReadWholeFile(path, raw))
-        return false;
-    const std::vector<std::string> rows = SplitLines(AnsiToUtf8(raw));
-
-    std::vector<CLine> read{MakeDefaultLine(LINE_PLANNED_TERRAIN), MakeDefaultLine(LINE_SLIP),
-                            MakeDefaultLine(LINE_EMBEDMENT), MakeDefaultLine(LINE_EXISTING_TERRAIN)};
-    std::vector<Column> columns;
-    if (!rows.empty())
-        for (const std::string& header : SplitString(rows[0], ","))
-            columns.push_back(ColumnOf(header, read));
-    if (read.size() == FIXED_LINE_COUNT)
-        read.push_back(MakeDefaultLine(LINE_STRATUM_BOUNDARY));
-
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const std::vector<std::string> fields = SplitString(rows[r], ",");
-        double distance = UNSET_VALUE, planX = UNSET_VALUE, planY = UNSET_VALUE;
-        const size_t n = std::min(fields.size(), columns.size());
-        for (size_t k = 0; k < n; ++k) {
-            if (fields[k] == "-")
+    double distance = UNSET_VALUE, planX = UNSET_VALUE, planY = UNSET_VALUE;
+    Pieces fields(row, false);
+    std::string_view field;
+    for (auto run = columns.begin(); run != columns.end(); ++run) {
+        size_t k = 0;
+        for (; k < run->count && fields.Next(field); ++k) {
+            if (field == "-")
                 continue;
             double value = 0;
-            if (!ParseField(fields[k], value))
+            if (!ParseField(field, value))
                 return false;
-            switch (columns[k].role) {
+            switch (run->column.role) {
             case Column::DISTANCE: distance = value; break;
             case Column::PLAN_X: planX = value; break;
             case Column::PLAN_Y: planY = value; break;
             case Column::POINT:
                 // An elevation before the row's distance has no place on the section.
                 if (distance != UNSET_VALUE)
-                    read[columns[k].line].points.emplace_back(distance, value);
+                    read[run->column.line].points.emplace_back(distance, value);
                 break;
             case Column::IGNORED: break;
             }
         }
-        std::vector<CVertex>& terrain = read[LINE_PLANNED_TERRAIN].points;
-        if (planX != UNSET_VALUE && planY != UNSET_VALUE && !terrain.empty()) {
-            terrain.back().planX = planX;
-            terrain.back().planY = planY;
+        if (k < run->count)
+            break;  // a short row
+    }
+    std::vector<CVertex>& terrain = read[LINE_PLANNED_TERRAIN].points;
+    if (planX != UNSET_VALUE && planY != UNSET_VALUE && !terrain.empty()) {
+        terrain.back().planX = planX;
+        terrain.back().planY = planY;
+    }
+    return true;
+}
+
+enum class Read { OK, BAD_FIELD, TOO_MANY_BOUNDARIES };
+
+// The lines of the file's rows; the case is not touched.
+Read ReadSection(const std::string& text, std::vector<CLine>& read)
+{
+    read = {CCase::MakeDefaultLine(LINE_PLANNED_TERRAIN), CCase::MakeDefaultLine(LINE_SLIP),
+            CCase::MakeDefaultLine(LINE_EMBEDMENT), CCase::MakeDefaultLine(LINE_EXISTING_TERRAIN)};
+    Pieces rows(text, true);
+    std::vector<ColumnRun> columns;
+    std::string_view row;
+    if (rows.Next(row)) {
+        Pieces headers(row, false);
+        std::string_view header;
+        while (headers.Next(header)) {
+            const Column column = ColumnOf(header, read);
+            if (read.size() - FIXED_LINE_COUNT > MAX_BOUNDARY_COLUMNS)
+                return Read::TOO_MANY_BOUNDARIES;
+            if (!columns.empty() && columns.back().column == column)
+                ++columns.back().count;
+            else
+                columns.push_back({column, 1});
         }
     }
+    if (read.size() == FIXED_LINE_COUNT)
+        read.push_back(CCase::MakeDefaultLine(LINE_STRATUM_BOUNDARY));
+
+    while (rows.Next(row))
+        if (!ReadRow(row, columns, read))
+            return Read::BAD_FIELD;
     LabelPlanPoints(read[LINE_PLANNED_TERRAIN]);
+    return Read::OK;
+}
+
+}  // namespace
+
+bool CCase::ImportSectionCsv(const std::string& path)
+{
+    std::vector<CLine> read;
+    try {
+        std::string raw;
+        if (!ReadWholeFile(path, raw))
+            return false;
+        switch (ReadSection(AnsiToUtf8(raw), read)) {
+        case Read::OK: break;
+        case Read::BAD_FIELD: return false;
+        case Read::TOO_MANY_BOUNDARIES:
+            Services().AppMessageBox("地層境界の列が多すぎるため、この CSV ファイルは読み込めません（" +
+                                     std::to_string(MAX_BOUNDARY_COLUMNS) + " 列まで）。");
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;  // a file too large for memory is refused like any other
+    }
 
     lines = std::move(read);
     CVertex low(UNSET_MAX, UNSET_MAX), high(UNSET_VALUE, UNSET_VALUE);

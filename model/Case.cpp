@@ -41,7 +41,7 @@ void CCase::InitLines()
     lines.clear();
     for (int i = 0; i <= FIXED_LINE_COUNT; ++i)
         lines.push_back(MakeDefaultLine(i));
-    caseName = "ケース " + std::to_string(Services().GetCaseList().size() + 1);
+    caseName = "ケース " + std::to_string(Services().GetCaseCount() + 1);
 }
 
 void CCase::SetDrawRange(const CVertex& min, const CVertex& max)
@@ -63,38 +63,73 @@ bool CCase::CheckPlacementInput() const
     return false;
 }
 
+namespace {
+
+// The plan polyline of the planned terrain's vertices that carry plan
+// coordinates, with each vertex's developed length along it.
+struct PlanAlignment {
+    std::vector<CVertex> plan;
+    std::vector<double> lengths;
+    double x0 = 0;
+
+    explicit PlanAlignment(const CLine& terrain)
+    {
+        // The section distance is measured from the first vertex that is on the plan
+        // alignment: a leading vertex without plan coordinates must not shift it.
+        for (const CVertex& v : terrain.points) {
+            if (!v.HasPlan())
+                continue;
+            const CVertex p(v.planX, v.planY);
+            if (!plan.empty() && IsSamePoint(plan.back(), p))
+                continue;  // adds no length and would divide by zero
+            if (plan.empty()) {
+                x0 = v.x;
+                lengths.push_back(0);
+            } else {
+                lengths.push_back(lengths.back() + PointDistance(plan.back(), p));
+            }
+            plan.push_back(p);
+        }
+    }
+    CVertex At(double x) const
+    {
+        if (plan.size() < 2)
+            return CVertex();
+        const double along = x - x0;
+        // The first vertex whose length lies beyond the distance (the lengths ascend).
+        const auto k = static_cast<size_t>(std::upper_bound(lengths.begin() + 1, lengths.end(), along) - lengths.begin());
+        if (k >= plan.size())
+            return CVertex();
+        return plan[k - 1] + (plan[k] - plan[k - 1]) * ((along - lengths[k - 1]) / (lengths[k] - lengths[k - 1]));
+    }
+};
+
+}  // namespace
+
 CVertex CCase::GetPlanPoint(double x) const
 {
     if (lines.empty() || lines[LINE_PLANNED_TERRAIN].points.size() < 2)
         return CVertex();
-    // The section distance is measured from the first vertex that is on the plan
-    // alignment: a leading vertex without plan coordinates must not shift it.
-    std::vector<CVertex> plan;
-    std::vector<double> lengths;
-    double x0 = 0;
-    for (const CVertex& v : lines[LINE_PLANNED_TERRAIN].points) {
-        if (!v.HasPlan())
-            continue;
-        const CVertex p(v.planX, v.planY);
-        if (!plan.empty() && IsSamePoint(plan.back(), p))
-            continue;  // adds no length and would divide by zero
-        if (plan.empty()) {
-            x0 = v.x;
-            lengths.push_back(0);
-        } else {
-            lengths.push_back(lengths.back() + PointDistance(plan.back(), p));
-        }
-        plan.push_back(p);
-    }
-    const double along = x - x0;
-    for (size_t k = 1; k < plan.size(); ++k) {
-        if (along < lengths[k])
-            return plan[k - 1] + (plan[k] - plan[k - 1]) * ((along - lengths[k - 1]) / (lengths[k] - lengths[k - 1]));
-    }
-    return CVertex();
+    return PlanAlignment(lines[LINE_PLANNED_TERRAIN]).At(x);
+}
+
+std::vector<CVertex> CCase::GetPlanPoints(const std::vector<double>& xs) const
+{
+    std::vector<CVertex> points(xs.size());
+    if (lines.empty() || lines[LINE_PLANNED_TERRAIN].points.size() < 2)
+        return points;
+    const PlanAlignment alignment(lines[LINE_PLANNED_TERRAIN]);
+    for (size_t i = 0; i < xs.size(); ++i)
+        points[i] = alignment.At(xs[i]);
+    return points;
 }
 
 std::string CCase::GetPileName(int range, int pile)
+{
+    return placement.GetPileLabel(range, pile);
+}
+
+std::string CCase::GetPileName(int range, int pile) const
 {
     return placement.GetPileLabel(range, pile);
 }
@@ -127,6 +162,17 @@ double CCase::SumQuantity(int lengthClass) const
         for (const CPile& p : r.piles)
             sum += p.GetValue(11, lengthClass);
     return sum;
+}
+
+double CCase::GetScaffoldTop(double x) const
+{
+    double top = UNSET_VALUE;
+    for (const CPolygon& area : scaffolds.scaffold_hatch) {
+        const double y = area.GetElevationAt(x, true);
+        if (y != UNSET_VALUE)
+            top = std::max(top, y);
+    }
+    return top;
 }
 
 void CCase::ClearRanges()

@@ -52,7 +52,10 @@ public:
     bool CheckPlacementInput() const;
     // Plan position (easting, northing) of a section distance; unset where none.
     CVertex GetPlanPoint(double x) const;
+    // The same for many distances, the alignment built once.
+    std::vector<CVertex> GetPlanPoints(const std::vector<double>& xs) const;
     std::string GetPileName(int range, int pile);
+    std::string GetPileName(int range, int pile) const;
     std::string MakeFileName(const std::string& base) const;
     // Removes every placement range, and the scaffold spans and areas on them.
     void ClearRanges();
@@ -63,6 +66,8 @@ public:
     int GetMaxJointCount() const;
     // The summed rounded lengths of every pile's segments of a length class.
     double SumQuantity(int lengthClass) const;
+    // The highest elevation of the scaffold areas at x; unset where none spans x.
+    double GetScaffoldTop(double x) const;
 
     // Final check of one pile against its range's rules: out holds embedment,
     // joint to slip line, joint to neighbour joints, joint to weak line, each
@@ -86,6 +91,8 @@ public:
     // every value from this case; defined with the drawing (draw/), which
     // the model never calls.
     void Draw(CDrawContext& ctx) const;
+    // The clearance lines of the selected range's slip line and weak line.
+    void DrawAuxLines(CDrawContext& ctx) const;
 
     // The two CSV formats live with the other files (files/SectionCsv.cpp).
     // The section CSV of the slope-stability product becomes the lines of the

@@ -15,7 +15,7 @@ Dataset::CCase* CCaseListServices::NewCaseDocument()
     c->InitLines();
     cases_.push_back(std::move(c));
     Dataset::CCase* added = cases_.back().get();
-    ShareSiteWithFirstCase(*added, GetCaseList());
+    ShareSiteWithFirstCase(*added, cases_.front().get());
     current_ = static_cast<int>(cases_.size()) - 1;
     return added;
 }

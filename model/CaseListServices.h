@@ -18,6 +18,7 @@ public:
     };
 
     std::vector<Dataset::CCase*> GetCaseList() override;
+    size_t GetCaseCount() override { return cases_.size(); }
     Dataset::CCase* NewCaseDocument() override;
     void RemoveCase(int n) override;
     void SetCaseTitle(int n, const std::string& title) override;

@@ -9,9 +9,6 @@
 
 namespace Dataset {
 
-void CLine::Draw(CDrawContext&) const {}
-void CLine::DrawFlags(CDrawContext&) const {}
-
 CLine CLine::IntersectSegment(const CVertex& a, const CVertex& b) const
 {
     CLine result;
@@ -50,15 +47,24 @@ void CLine::GetBoundingBox(CVertex& min, CVertex& max) const
 
 double CLine::GetElevation(double x, bool takeMax)
 {
+    if (!points.empty() && points.front().x > points.back().x)
+        std::reverse(points.begin(), points.end());
+    return GetElevationAt(x, takeMax);
+}
+
+double CLine::GetElevationAt(double x, bool takeMax) const
+{
     if (points.empty())
         return UNSET_VALUE;
-    if (points.front().x > points.back().x)
-        std::reverse(points.begin(), points.end());
+    // A line stored right to left is read from its last point, as if reversed.
+    const bool reversed = points.front().x > points.back().x;
+    const size_t n = points.size();
+    auto at = [&](size_t i) -> const CVertex& { return reversed ? points[n - 1 - i] : points[i]; };
     double lowest = UNSET_MAX;
     double highest = UNSET_VALUE;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const CVertex& p = points[i];
-        const CVertex& q = points[i + 1];
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const CVertex& p = at(i);
+        const CVertex& q = at(i + 1);
         if (!(p.x <= x && x <= q.x))
             continue;
         double value;
@@ -106,9 +112,6 @@ double CLine::GetBendAngle(int i) const
     const CVertex d2 = points[i + 1] - points[i];
     return RadToDeg(std::atan2(d1.x, d1.y) - std::atan2(d2.x, d2.y));
 }
-
-void CPolygon::Draw(CDrawContext&) const {}
-void CPolygon::DrawSoilLabel(CDrawContext&) const {}
 
 double CPolygon::GetArea() const
 {

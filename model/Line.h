@@ -1,6 +1,8 @@
 #pragma once
 // Polylines of a section (terrain, slip line, boundaries ...) and the closed
-// polygons derived from them (strata, scaffold areas). Held by value.
+// polygons derived from them (strata, scaffold areas). Held by value, never
+// through a base reference. The drawing members are defined with the
+// drawing (draw/), which the model never calls.
 
 #include <vector>
 
@@ -32,12 +34,11 @@ public:
 
     CLine() = default;
     CLine(int type_, const std::string& name_, COLORREF colour_) : name(name_), type(type_), colour(colour_) {}
-    virtual ~CLine() = default;
-    CLine(const CLine&) = default;
-    CLine& operator=(const CLine&) = default;
 
-    virtual void Draw(CDrawContext& dc) const;
-    virtual void DrawFlags(CDrawContext& dc) const;
+    // The polyline with the pen of its type, and the flag leaders of its
+    // labelled points.
+    void Draw(CDrawContext& ctx) const;
+    void DrawFlags(CDrawContext& ctx) const;
 
     // a, b and every proper crossing of segment a-b with the line, by distance from a.
     CLine IntersectSegment(const CVertex& a, const CVertex& b) const;
@@ -45,6 +46,8 @@ public:
     void GetBoundingBox(CVertex& min, CVertex& max) const;
     // Reverses a line stored right to left, in place, before answering.
     double GetElevation(double x, bool takeMax = false);
+    // The same answer, leaving the points as they are.
+    double GetElevationAt(double x, bool takeMax = false) const;
     double GetMaxElevation() const;
     CVertex GetNearestVertex(const CVertex& p) const;
     double GetBendAngle(int i) const;
@@ -59,8 +62,9 @@ public:
     CPolygon() = default;
     using CLine::CLine;
 
-    void Draw(CDrawContext& dc) const override;
-    void DrawSoilLabel(CDrawContext& dc) const;
+    // The filled area, and the stratum's name at its label point.
+    void Draw(CDrawContext& ctx) const;
+    void DrawSoilLabel(CDrawContext& ctx) const;
 
     double GetArea() const;  // signed, positive counter-clockwise
     bool IsPointInside(const CVertex& p) const;

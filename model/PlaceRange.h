@@ -10,6 +10,8 @@
 #include "model/Pile.h"
 #include "util/Vertex.h"
 
+class CDrawContext;
+
 namespace Dataset {
 
 // More piles than this in one range come only from a damaged document.
@@ -66,6 +68,10 @@ public:
     int HitTestPile(const CVertex& p) const;
     CVertex GetNearestPilePoint(const CVertex& p) const;
     std::string GetMaterialText() const;
+    // The piles with their centre lines, joints, length and drilling
+    // dimensions and numbers (`numbers[j]` after `prefix` for pile j).
+    void Draw(CDrawContext& ctx, const std::vector<int>& numbers, const std::string& prefix,
+              bool showDimensions) const;
 };
 
 }  // namespace Dataset

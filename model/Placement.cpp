@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Dataset {
 
@@ -118,12 +119,22 @@ int CPlacement::GetFirstNumber(int range)
 {
     if (range < 0 || range >= GetRangeCount())
         return 0;
-    // Walk back to the range that starts the chain of continuing ranges.
     int start = range;
     while (Continues(start))
         --start;
     if (start == 0)
         placements[0].numcontinue = 0;
+    return FirstNumber(range);
+}
+
+int CPlacement::FirstNumber(int range) const
+{
+    if (range < 0 || range >= GetRangeCount())
+        return 0;
+    // Walk back to the range that starts the chain of continuing ranges.
+    int start = range;
+    while (Continues(start))
+        --start;
     int number = placements[start].headnumber;
     for (int r = start; r < range; ++r)
         number += static_cast<int>(placements[r].piles.size());
@@ -156,12 +167,20 @@ int CPlacement::GetForwardNumber(int flat) const
 
 std::vector<int> CPlacement::GetPileNumbers(int range)
 {
+    // Numbering a pile in order repairs range 0, as GetPileNumber does.
+    if (const CPlaceRange* r = GetRange(range); r && !r->piles.empty() && !place_num_reverseflg)
+        GetFirstNumber(range);
+    return std::as_const(*this).GetPileNumbers(range);
+}
+
+std::vector<int> CPlacement::GetPileNumbers(int range) const
+{
     std::vector<int> numbers;
     const CPlaceRange* r = GetRange(range);
     if (!r)
         return numbers;
     for (int j = 0; j < static_cast<int>(r->piles.size()); ++j)
-        numbers.push_back(GetPileNumber(range, j));
+        numbers.push_back(PileNumber(range, j));
     return numbers;
 }
 
@@ -169,6 +188,13 @@ int CPlacement::GetPileNumber(int range, int pile)
 {
     if (!place_num_reverseflg)
         return GetFirstNumber(range) + pile;
+    return PileNumber(range, pile);
+}
+
+int CPlacement::PileNumber(int range, int pile) const
+{
+    if (!place_num_reverseflg)
+        return FirstNumber(range) + pile;
     // Reversed, the flat order runs backwards over the forward numbers.
     const int flat = IndexToFlat(range, pile);
     return flat < 0 ? 0 : GetForwardNumber(GetPileCount() - 1 - flat);
@@ -186,6 +212,11 @@ std::string CPlacement::GetHeaderString(int range) const
 std::string CPlacement::GetPileLabel(int range, int pile)
 {
     return GetHeaderString(range) + std::to_string(GetPileNumber(range, pile));
+}
+
+std::string CPlacement::GetPileLabel(int range, int pile) const
+{
+    return GetHeaderString(range) + std::to_string(PileNumber(range, pile));
 }
 
 PileIndex CPlacement::Normalise(int range, int pile) const

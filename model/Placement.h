@@ -9,7 +9,11 @@
 
 #include "model/PlaceRange.h"
 
+class CDrawContext;
+
 namespace Dataset {
+
+class CCase;
 
 using PileIndex = std::pair<int, int>;  // (range, pile)
 inline constexpr PileIndex NO_PILE{-1, -1};
@@ -41,13 +45,23 @@ public:
     std::vector<int> GetPileNumbers(int range);
     std::string GetHeaderString(int range) const;
     std::string GetPileLabel(int range, int pile);
+    // The same numbers and labels, without repairing range 0.
+    std::vector<int> GetPileNumbers(int range) const;
+    std::string GetPileLabel(int range, int pile) const;
     std::vector<std::pair<int, std::string>> GetPileLabels(int fromRange, int fromPile, int toRange, int toPile);
 
     // Nearest joints of the piles left and right of the point: bit 1 left, bit 2 right.
     int FindNeighbourJoints(const CVertex& p, CVertex out[2]) const;
 
+    // The piles of every range, then the material leaders and the pitch
+    // dimensions above the terrain of the case drawn (which holds this placement).
+    void Draw(CDrawContext& ctx, const CCase& owner) const;
+    void DrawLeaders(CDrawContext& ctx, const CCase& owner) const;
+
 private:
     bool Continues(int range) const;
+    int FirstNumber(int range) const;
+    int PileNumber(int range, int pile) const;
     // The number of the flat-th pile when numbered forwards over all ranges,
     // range 0 counting from 1.
     int GetForwardNumber(int flat) const;

@@ -44,6 +44,8 @@ public:
     bool Validate(const CPlacement& placement) const;
     bool HasAreas() const { return !scaffolds.empty() && !scaffold_hatch.empty(); }
     void CalcAreas(const CLine& terrain);
+    // The areas hatched, each with its area written inside.
+    void Draw(CDrawContext& ctx) const;
 };
 
 // Crossings of the infinite line through a and b with the polyline's segments,

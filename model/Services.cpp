@@ -55,8 +55,13 @@ void CServices::StorePrinterSetting(const PrinterValues* dm)
 
 void ShareSiteWithFirstCase(Dataset::CCase& newCase, const std::vector<Dataset::CCase*>& cases)
 {
-    if (cases.empty() || !newCase.site.empty() || !newCase.place.empty())
+    ShareSiteWithFirstCase(newCase, cases.empty() ? nullptr : cases.front());
+}
+
+void ShareSiteWithFirstCase(Dataset::CCase& newCase, const Dataset::CCase* first)
+{
+    if (!first || !newCase.site.empty() || !newCase.place.empty())
         return;
-    newCase.site = cases.front()->site;
-    newCase.place = cases.front()->place;
+    newCase.site = first->site;
+    newCase.place = first->place;
 }

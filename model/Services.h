@@ -57,6 +57,9 @@ public:
 
     // Open cases in document order; the pointers stay valid while the case is open.
     virtual std::vector<Dataset::CCase*> GetCaseList() = 0;
+    // How many cases are open, without building the list: asked once per case
+    // a file opens, so an implementation should answer it at once.
+    virtual size_t GetCaseCount() { return GetCaseList().size(); }
     // Every open case with the drawing context of its first view (none without views).
     virtual std::vector<std::pair<Dataset::CCase*, CDrawContext*>> GetCaseViewList();
     // Opens a new case document and returns its case, or none when it cannot.
@@ -130,3 +133,4 @@ void SetServices(CServices* services);
 
 // A project shares its site and place: a new case without both takes the first case's.
 void ShareSiteWithFirstCase(Dataset::CCase& newCase, const std::vector<Dataset::CCase*>& cases);
+void ShareSiteWithFirstCase(Dataset::CCase& newCase, const Dataset::CCase* first);

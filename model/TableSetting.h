@@ -7,7 +7,11 @@
 #include <string>
 #include <utility>
 
+class CDrawContext;
+
 namespace Dataset {
+
+class CCase;
 
 enum TableStyle { TABLE_QUANTITY = 0, TABLE_PILE_BAND = 1 };
 
@@ -27,6 +31,13 @@ public:
 
     void SetMode(int mode) { style = mode; }
     bool IsRowVisible(int key) const;
+
+    // The elevation scale and the chosen table of the case drawn (which
+    // holds this setting), in paper coordinates, which they leave set.
+    void Draw(CDrawContext& ctx, const CCase& owner) const;
+    void DrawScale(CDrawContext& ctx) const;
+    void DrawPileTable(CDrawContext& ctx, const CCase& owner) const;
+    void DrawQuantityTable(CDrawContext& ctx, const CCase& owner) const;
 };
 
 class CTableRow {

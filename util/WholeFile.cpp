@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -59,11 +61,21 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    std::string content;
-    if (ReadAll(fd.get(), content.max_size(), content) != ReadEnd::DONE)
+    try {
+        std::string content;
+        struct stat st {};
+        // Room for all of it at once; a file too large for memory fails here.
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            content.reserve(static_cast<size_t>(st.st_size));
+        if (ReadAll(fd.get(), content.max_size(), content) != ReadEnd::DONE)
+            return false;
+        bytes = std::move(content);
+        return true;
+    } catch (const std::bad_alloc&) {
         return false;
-    bytes = std::move(content);
-    return true;
+    } catch (const std::length_error&) {
+        return false;
+    }
 }
 
 namespace {
@@ -81,15 +93,20 @@ public:
 
     // A short hidden name beside the target: on the same file system, and
     // never too long where the target's own name is at the limit.
-    bool Create(const std::string& target)
+    // `mode` is the replaced file's, so that no one may read what its owner
+    // kept private, not even for the moment of the write; none for a new file.
+    bool Create(const std::string& target, const mode_t* mode)
     {
         const auto slash = target.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = folder + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt) + ".tmp";
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? *mode : 0666);
             if (fd_ >= 0) {
                 name_ = std::move(name);
+                // The umask narrowed the mode; the replaced file's is set exactly.
+                if (mode)
+                    (void)::fchmod(fd_, *mode);
                 return true;
             }
             if (errno != EEXIST)
@@ -111,9 +128,6 @@ public:
         }
         return true;
     }
-
-    // The replaced file keeps its permissions.
-    void CopyModeFrom(const struct stat& existing) { (void)::fchmod(fd_, existing.st_mode & 07777); }
 
     // Everything on disk and the descriptor closed; the file is still removed
     // unless it is committed.
@@ -158,31 +172,58 @@ bool Fail(std::string* error, const std::string& what)
     return false;
 }
 
+// The file that `path` names once every link on the way is followed: the
+// path itself when it is no link, the link's target even where that does
+// not exist yet. False for a loop of links.
+bool FollowLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    // As many links as the system itself follows before it calls it a loop.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return false;
+        link.resize(static_cast<size_t>(n));
+        const auto slash = target.rfind('/');
+        target = link.front() == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 bool WriteReplacing(const std::string& path, std::string_view bytes, bool proveOnly, std::string* error)
 {
     errno = 0;
     if (path.empty() || path.back() == '/')
         return Fail(error, "no file name");
-    // A link is followed, so that the file it names is the one replaced.
-    std::string target = path;
+    // A link stays a link: the file it names is the one replaced, or made.
+    std::string target;
+    if (!FollowLinks(path, target))
+        return Fail(error, "a link that leads nowhere: " + path);
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    mode_t mode = 0;
     if (exists) {
         if (!S_ISREG(existing.st_mode))
             return Fail(error, "not a regular file: " + path);
-        if (::access(path.c_str(), W_OK) != 0)
+        if (::access(target.c_str(), W_OK) != 0)
             return Fail(error, "cannot be written: " + path);
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
+        if (::realpath(target.c_str(), resolved))
             target = resolved;
+        mode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return Fail(error, "cannot be reached: " + path);
     }
     TemporaryFile temporary;
-    if (!temporary.Create(target))
+    if (!temporary.Create(target, exists ? &mode : nullptr))
         return Fail(error, "cannot create a file beside " + target);
     if (!temporary.Write(bytes))
         return Fail(error, "cannot write beside " + target);
-    if (exists)
-        temporary.CopyModeFrom(existing);
     if (proveOnly)
         return temporary.Flush() || Fail(error, "cannot write beside " + target);
     if (!temporary.Commit(target))

@@ -1,14 +1,16 @@
 #pragma once
 // Whole-file input and output. A write goes to a temporary file beside the
 // target and replaces the target only once all of it is on disk, so a failed
-// or interrupted write leaves the old file as it was. Only a regular file is
-// replaced (through a link, the file it names, and the link stays); a folder,
-// device or pipe of that name, or a target the user may not write, fails.
+// or interrupted write leaves the old file as it was, and the new content is
+// never readable by more people than the old file was. Only a regular file is
+// replaced; a link stays a link and the file it names is written, made where
+// it does not exist yet. A folder, device or pipe of that name, a loop of
+// links, or a target the user may not write, fails.
 
 #include <string>
 #include <string_view>
 
-// False when the file cannot be opened or read.
+// False when the file cannot be opened or read, or does not fit in memory.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // False, with the target untouched, when any step fails; `error` then says why.

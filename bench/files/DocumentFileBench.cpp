@@ -1,11 +1,13 @@
 // Saving and opening a large project against the floor of the format: the
-// JSON library dumping and parsing the same bytes alone. The file goes to
+// JSON library dumping and parsing the same bytes alone. The save's time
+// includes its disk sync. The file goes to
 // $TMPDIR (or /tmp); a save syncs it to disk, so the folder's device counts.
 
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,13 +104,27 @@ Project& TheProject()
     return project;
 }
 
+// A save against the JSON library's dump of the same tree, timed side by
+// side in the same iterations; "x_dump" is their ratio (goal: at most 1.5).
 void BM_SaveDataFile(benchmark::State& state)
 {
     Project& p = TheProject();
     SetServices(&p.services);
-    for (auto _ : state)
+    const nlohmann::json tree = nlohmann::json::parse(p.bytes);
+    double save = 0, dump = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SaveDataFile(p.file));
+        auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(tree.dump());
+        auto end = std::chrono::steady_clock::now();
+        save += std::chrono::duration<double>(middle - start).count();
+        dump += std::chrono::duration<double>(end - middle).count();
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.bytes.size()));
+    state.counters["save_ms"] = save / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["dump_ms"] = dump / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["x_dump"] = save / dump;
 }
 
 void BM_JsonDumpAlone(benchmark::State& state)

@@ -8,6 +8,7 @@
 
 #include "util/Geometry.h"
 #include "platform/cad/CadText.h"
+#include "platform/cad/DimensionStyles.h"
 
 namespace cad {
 
@@ -89,7 +90,7 @@ int DxfColourIndex(COLORREF colour)
 
 namespace {
 
-constexpr std::string_view TEXT_STYLE = "MS_GOTHIC";
+constexpr std::string_view TEXT_STYLE = CAD_TEXT_STYLE;
 
 class Out {
 public:
@@ -270,6 +271,7 @@ private:
         }
         const bool hasDefpoints =
             std::any_of(layers_.begin(), layers_.end(), [](const DxfLayer& l) { return l.key == "DEFPOINTS"; });
+        dimStyles_ = CollectDimensionStyles(d_);
         if (!dimensions_.empty() && !hasDefpoints)
             layers_.push_back({"Defpoints", "DEFPOINTS", -1, true});
         if (DrawingBounds(d_, lo_, hi_)) {
@@ -365,6 +367,10 @@ private:
         o.Str(2, "Standard");
         o.Str(9, "$DIMSCALE");
         o.Real(40, unit_);
+        // CAD programs that draw every dimension from these variables, not
+        // from its own style (LibreCAD), still find the Japanese text style.
+        o.Str(9, "$DIMTXSTY");
+        o.Str(7, TEXT_STYLE);
         o.Str(9, "$LUNITS");
         o.Int(70, 2);
         o.Str(9, "$LUPREC");
@@ -413,14 +419,17 @@ private:
         o.Int(70, static_cast<long long>(count));
     }
 
-    void RecordHead(std::string_view type, unsigned table, std::string_view subclass, int handleCode = 5)
+    // The record's handle.
+    unsigned RecordHead(std::string_view type, unsigned table, std::string_view subclass, int handleCode = 5)
     {
         Out& o = *out_;
+        const unsigned handle = New();
         o.Str(0, type);
-        o.Handle(handleCode, New());
+        o.Handle(handleCode, handle);
         o.Handle(330, table);
         o.Str(100, "AcDbSymbolTableRecord");
         o.Str(100, subclass);
+        return handle;
     }
 
     void Tables()
@@ -515,7 +524,9 @@ private:
         TableHead("STYLE", styleTable_, 2);
         for (const auto& [name, font] : {std::pair<std::string_view, std::string_view>{"Standard", "txt"},
                                          {TEXT_STYLE, "msgothic.ttc"}}) {
-            RecordHead("STYLE", styleTable_, "AcDbTextStyleTableRecord");
+            const unsigned handle = RecordHead("STYLE", styleTable_, "AcDbTextStyleTableRecord");
+            if (name == TEXT_STYLE)
+                textStyle_ = handle;
             o.Str(2, name);
             o.Int(70, 0);
             o.Real(40, 0.0);
@@ -539,10 +550,12 @@ private:
         o.Int(70, 0);
         o.Str(0, "ENDTAB");
 
-        TableHead("DIMSTYLE", dimstyleTable_, 1);
+        TableHead("DIMSTYLE", dimstyleTable_, dimStyles_.styles.size());
         o.Str(100, "AcDbDimStyleTable");
-        RecordHead("DIMSTYLE", dimstyleTable_, "AcDbDimStyleTableRecord", 105);
-        DimStyleStandard();
+        for (const DimensionStyle& style : dimStyles_.styles) {
+            RecordHead("DIMSTYLE", dimstyleTable_, "AcDbDimStyleTableRecord", 105);
+            DimStyle(style);
+        }
         o.Str(0, "ENDTAB");
 
         TableHead("BLOCK_RECORD", blockTable_, 2 + dimensions_.size());
@@ -556,25 +569,32 @@ private:
         o.Str(0, "ENDSEC");
     }
 
-    void DimStyleStandard()
+    // What a CAD program needs to draw the dimensions of the style again as
+    // their blocks show them.
+    void DimStyle(const DimensionStyle& style)
     {
         Out& o = *out_;
-        o.Str(2, "Standard");
+        o.Str(2, style.name);
         o.Int(70, 0);
         o.Str(3, "");
         o.Str(4, "");
-        o.Real(40, unit_);  // sizes below are paper millimetres
-        o.Real(41, 2.5);
-        o.Real(42, 0.625);
+        o.Real(40, unit_);  // DIMSCALE: the sizes below are paper millimetres
+        o.Real(41, style.arrow);
+        o.Real(42, style.offset);
         o.Real(43, 3.75);
-        o.Real(44, 1.25);
-        o.Real(140, 2.5);
+        o.Real(44, style.extension);
+        o.Real(140, style.textHeight);
         o.Real(141, 2.5);
-        o.Real(147, 0.625);
-        o.Int(77, 1);
-        o.Int(78, 8);
-        o.Int(271, 2);
-        o.Int(272, 2);
+        o.Real(144, 1 / factor_);  // DIMLFAC: the value shown is in CAD units, not file units
+        o.Real(147, style.textGap);
+        o.Int(73, 0);  // DIMTIH, DIMTOH: the text runs along the dimension line
+        o.Int(74, 0);
+        o.Int(77, 1);  // DIMTAD: above the line
+        o.Int(78, 8);  // DIMZIN: no trailing zeros
+        o.Int(271, 3);
+        o.Int(272, 3);
+        o.Int(278, '.');  // DIMDSEP: metric drawings would otherwise take a comma
+        o.Handle(340, textStyle_);  // DIMTXSTY
     }
 
     void BlockRecord(const std::string& name, unsigned handle, unsigned layout)
@@ -839,7 +859,7 @@ private:
             o.Str(1, " ");
         else
             o.Str(1, dim.label.mode == 1 ? Utf8ToDxfText(dim.label.text, true) : std::string("<>"));
-        o.Str(3, "Standard");
+        o.Str(3, dimStyles_.styles[dimStyles_.styleOf[index]].name);
         o.Str(100, "AcDbAlignedDimension");
         o.Point(13, P(dim.first));
         o.Point(14, P(dim.second));
@@ -979,6 +999,8 @@ private:
     std::vector<DxfPen> pens_;
     std::vector<DxfLineType> lineTypes_;
     std::vector<DxfDimension> dimensions_;  // in the order of the elements
+    DimensionStyles dimStyles_;
+    unsigned textStyle_ = 0;  // handle of the Japanese text style
 };
 
 }  // namespace

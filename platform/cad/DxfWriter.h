@@ -9,8 +9,10 @@
 // colour), line type and line weight of the first pen its elements use;
 // elements drawn with another pen carry that pen's properties themselves.
 // A dimension gets its own anonymous block (*D1, *D2, ...) with the lines,
-// arrows and text that it shows. An element with a number that overflows on
-// the way into the file is left out.
+// arrows and text that it shows, and a dimension style with its sizes and
+// the Japanese text style (platform/cad/DimensionStyles.h), so that a CAD
+// program that draws it again from its style draws the same. An element
+// with a number that overflows on the way into the file is left out.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "platform/cad/LmvFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -120,6 +121,12 @@ int Integer(const json& object, const char* key, int lo = -32768, int hi = 32767
     const json& value = Field(object, key);
     if (!value.is_number_integer())
         throw Bad{};
+    // Above 2^63 the library holds the number unsigned; read signed it would wrap.
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::max(hi, 0)))
+            throw Bad{};
+        return static_cast<int>(value.get<std::uint64_t>());
+    }
     const auto v = value.get<long long>();
     if (v < lo || v > hi)
         throw Bad{};
@@ -217,6 +224,10 @@ CadElement ReadElement(const json& item, const CadDrawing& d)
 
 bool ReadLmv(const std::string& text, CadDrawing& out)
 {
+    // The parser takes a NUL byte for the end of the text: whatever follows
+    // it would be dropped unseen.
+    if (text.find('\0') != std::string::npos)
+        return false;
     try {
         const json root = json::parse(text);
         if (Text(root, "format") != "lmv")

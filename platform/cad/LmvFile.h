@@ -28,7 +28,8 @@
 // units are those of CadDrawing.h; "layer" and "pen" are indices into the
 // tables, -1 for none. A reader accepts a file of this version or older, and
 // rejects any other content (wrong types, numbers that are not finite,
-// indices outside the tables, unknown element types) as a whole.
+// integers beyond their field's range, indices outside the tables, unknown
+// element types, anything after the object) as a whole.
 
 #include <string>
 

@@ -1,20 +1,27 @@
 #include "platform/dc/DeviceContext.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QStaticText>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
 constexpr double SCREEN_DPI = 96.0;
 constexpr int HATCH_SPACING = 8;  // pixels between hatch lines, as a Windows hatch brush has
-constexpr size_t FONT_CACHE = 8;
+constexpr size_t FONT_CACHE = 32;
+constexpr size_t TEXT_CACHE = 4096;  // laid-out texts kept a font
+// Below this cell height in pixels a text is no longer read but seen as a
+// mark: it is drawn as a bar where its glyphs would stand.
+constexpr double GREEK_PIXELS = 4;
 constexpr int MAX_FONT_PIXELS = 4096;  // beyond this a glyph is no text but a blot
 
 QVector<qreal> DashPattern(int style)
@@ -41,13 +48,118 @@ QRect NormalisedRect(int left, int top, int right, int bottom)
 
 QColor ToQColor(COLORREF colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
-struct DeviceContext::ResolvedFont {
-    DcFont key;
+namespace {
+
+// A font as the device draws it, with the texts laid out in it so far: a
+// drag redraws the same texts at every mouse move.
+struct CachedText {
+    QStaticText layout;
+    double advance = 0;
+};
+
+struct ResolvedFont {
+    DcFont key;  // without its escapement, which only turns the text
+    int dpi;
+    long serial;  // tells fonts apart after the cache has dropped some
     QFont font;
     QFontMetricsF metrics;
-    double scaleX = 1;  // from the face's own size to the requested cell and width
-    double scaleY = 1;
+    double ascent, descent, halfWidth;  // in the face's own size
+    double scaleX, scaleY;  // from the face's own size to the requested cell and width
+    std::unordered_map<QString, CachedText> texts;
+
+    ResolvedFont(const DcFont& key_, int dpi_, const QFont& font_, QPaintDevice* device, double scaleX_, double scaleY_)
+        : key(key_), dpi(dpi_), serial(NextSerial()), font(font_), metrics(font_, device), ascent(metrics.ascent()),
+          descent(metrics.descent()), halfWidth(metrics.averageCharWidth()), scaleX(scaleX_), scaleY(scaleY_)
+    {
+    }
+
+    static long NextSerial()
+    {
+        static long last = 0;
+        return ++last;
+    }
+
+    const CachedText& Text(const QString& text)
+    {
+        auto it = texts.find(text);
+        if (it != texts.end())
+            return it->second;
+        if (texts.size() >= TEXT_CACHE)
+            texts.clear();
+        QStaticText layout(text);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font);
+        return texts.emplace(text, CachedText{layout, metrics.horizontalAdvance(text)}).first->second;
+    }
 };
+
+// The fonts resolved last, shared by every context of the program (the user
+// interface thread's only): most recent last. Emptied while the application
+// still exists, before Qt's font engines go.
+std::vector<std::unique_ptr<ResolvedFont>>& FontCache()
+{
+    static std::vector<std::unique_ptr<ResolvedFont>> cache = [] {
+        qAddPostRoutine([] { FontCache().clear(); });
+        return std::vector<std::unique_ptr<ResolvedFont>>();
+    }();
+    return cache;
+}
+
+ResolvedFont& ResolveFont(DcFont key, const QPaintDevice* device)
+{
+    std::vector<std::unique_ptr<ResolvedFont>>& cache = FontCache();
+    key.escapement = 0;
+    const int dpi = device ? device->logicalDpiY() : 96;
+    for (size_t i = cache.size(); i-- > 0;) {
+        if (cache[i]->key == key && cache[i]->dpi == dpi) {
+            std::rotate(cache.begin() + static_cast<std::ptrdiff_t>(i),
+                        cache.begin() + static_cast<std::ptrdiff_t>(i) + 1, cache.end());
+            return *cache.back();
+        }
+    }
+    QFont font = key.face.empty() ? QFont() : QFont(QString::fromStdString(key.face));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(key.weight, 1, 1000)));
+    font.setItalic(key.italic);
+    font.setUnderline(key.underline);
+    font.setStrikeOut(key.strikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QPaintDevice* paintDevice = const_cast<QPaintDevice*>(device);
+    double scaleX = 1, scaleY = 1;
+    if (key.height != 0) {
+        // The face's cell and half-width advance per pixel of em decide the size;
+        // Qt rounds pixel sizes, the painter's scale makes up the rest.
+        QFont probe = font;
+        probe.setPixelSize(100);
+        const QFontMetricsF m(probe, paintDevice);
+        const double cellPerEm = (m.ascent() + m.descent()) / 100;
+        const double halfPerEm = m.averageCharWidth() / 100;
+        const double cell = std::min(std::abs(key.height), MAX_FONT_PIXELS);
+        const double em = key.height > 0 ? cell / cellPerEm : cell;
+        const int pixels = std::max(1, static_cast<int>(std::lround(em)));
+        font.setPixelSize(pixels);
+        scaleY = em / pixels;
+        scaleX = key.width > 0 && halfPerEm > 0 ? std::min<double>(key.width, MAX_FONT_PIXELS) / (halfPerEm * pixels)
+                                                : scaleY;
+    }
+    if (cache.size() >= FONT_CACHE)
+        cache.erase(cache.begin());
+    cache.push_back(std::make_unique<ResolvedFont>(key, dpi, font, paintDevice, scaleX, scaleY));
+    return *cache.back();
+}
+
+// Half-width cells of a text in a fixed-pitch Japanese face: ASCII and
+// half-width katakana take one, everything else two.
+double HalfWidthCells(const std::string& text)
+{
+    double cells = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextUtf8CodePoint(text, i);
+        cells += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+    }
+    return cells;
+}
+
+}  // namespace
 
 DeviceContext::DeviceContext(QPaintDevice& device) : own_(std::make_unique<QPainter>()), painter_(own_.get())
 {
@@ -104,6 +216,7 @@ DcFont DeviceContext::SelectFont(const DcFont& font)
 
 COLORREF DeviceContext::SetTextColor(COLORREF colour)
 {
+    textPen_ = textPen_ && (colour & 0xFFFFFF) == textColour_;
     return std::exchange(textColour_, colour & 0xFFFFFF);
 }
 
@@ -126,6 +239,7 @@ void DeviceContext::ApplyPen()
     if (penApplied_)
         return;
     penApplied_ = true;
+    textPen_ = false;
     if (pen_.style == PS_NULL) {
         painter_->setPen(Qt::NoPen);
         return;
@@ -140,21 +254,15 @@ void DeviceContext::ApplyPen()
             pattern.push_back(d * pixelScale_ / width);
         pen.setDashPattern(pattern);
         pen.setCapStyle(Qt::FlatCap);
-    } else if (width > 1.5) {
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
     } else {
+        // Round ends, as Windows draws wide lines, cost four times as much for
+        // what a pixel or two cannot show.
         pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
     }
     painter_->setPen(pen);
     painter_->setBackgroundMode(bkMode_ == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(ToQColor(bkColour_));
-}
-
-void DeviceContext::ApplyNoPen()
-{
-    painter_->setPen(Qt::NoPen);
-    penApplied_ = false;
 }
 
 void DeviceContext::MoveTo(int x, int y) { current_ = {x, y}; }
@@ -165,6 +273,7 @@ void DeviceContext::LineTo(int x, int y)
         return;
     ApplyPen();
     painter_->drawLine(current_.x, current_.y, x, y);
+    CountSegment(current_, {x, y});
     current_ = {x, y};
 }
 
@@ -177,18 +286,20 @@ void DeviceContext::Polyline(std::span<const PixelPoint> points)
     for (const PixelPoint& p : points)
         scratch_.emplace_back(p.x, p.y);
     painter_->drawPolyline(scratch_.data(), static_cast<int>(scratch_.size()));
+    for (size_t i = 1; i < points.size(); ++i)
+        CountSegment(points[i - 1], points[i]);
+}
+
+void DeviceContext::CountSegment(const PixelPoint& a, const PixelPoint& b)
+{
+    ++counts_.segments;
+    counts_.segmentPixels += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
 }
 
 void DeviceContext::FillArea(const QPainterPath& area)
 {
     if (brush_.style == BS_NULL)
         return;
-    if (brush_.style == BS_SOLID) {
-        painter_->fillPath(area, ToQColor(brush_.colour));
-        return;
-    }
-    if (bkMode_ == OPAQUE)
-        painter_->fillPath(area, ToQColor(bkColour_));
     // Only the visible part is hatched: an area far beyond the surface would
     // otherwise take millions of lines.
     QRectF box = area.boundingRect();
@@ -198,6 +309,14 @@ void DeviceContext::FillArea(const QPainterPath& area)
         if (invertible)
             box &= toUser.mapRect(QRectF(0, 0, device->width(), device->height()));
     }
+    ++counts_.areas;
+    counts_.areaPixels += box.width() * box.height();
+    if (brush_.style == BS_SOLID) {
+        painter_->fillPath(area, ToQColor(brush_.colour));
+        return;
+    }
+    if (bkMode_ == OPAQUE)
+        painter_->fillPath(area, ToQColor(bkColour_));
     if (box.isEmpty())
         return;
     painter_->save();
@@ -224,6 +343,7 @@ void DeviceContext::FillArea(const QPainterPath& area)
             painter_->drawLine(QPointF(c - top, top), QPointF(c - bottom, bottom));
     painter_->restore();
     penApplied_ = false;
+    textPen_ = false;
 }
 
 void DeviceContext::Polygon(std::span<const PixelPoint> points)
@@ -242,6 +362,8 @@ void DeviceContext::Polygon(std::span<const PixelPoint> points)
     ApplyPen();
     painter_->setBrush(Qt::NoBrush);
     painter_->drawPolygon(polygon, Qt::OddEvenFill);
+    for (size_t i = 0; i < points.size(); ++i)
+        CountSegment(points[i], points[(i + 1) % points.size()]);
 }
 
 void DeviceContext::Box(int left, int top, int right, int bottom, bool ellipse)
@@ -266,6 +388,8 @@ void DeviceContext::Box(int left, int top, int right, int bottom, bool ellipse)
     } else {
         const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
         painter_->drawPolyline(corners, 5);
+        for (int i = 0; i < 4; ++i)
+            CountSegment({corners[i].x(), corners[i].y()}, {corners[i + 1].x(), corners[i + 1].y()});
     }
 }
 
@@ -282,53 +406,11 @@ void DeviceContext::FillSolidRect(int left, int top, int right, int bottom, COLO
         painter_->fillRect(r, ToQColor(colour));
 }
 
-const DeviceContext::ResolvedFont& DeviceContext::Resolve()
-{
-    for (size_t i = fonts_.size(); i-- > 0;) {
-        if (fonts_[i]->key == font_) {
-            if (i + 1 != fonts_.size())
-                std::rotate(fonts_.begin() + static_cast<std::ptrdiff_t>(i),
-                            fonts_.begin() + static_cast<std::ptrdiff_t>(i) + 1, fonts_.end());
-            return *fonts_.back();
-        }
-    }
-    QFont font = font_.face.empty() ? QFont() : QFont(QString::fromStdString(font_.face));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(font_.weight, 1, 1000)));
-    font.setItalic(font_.italic);
-    font.setUnderline(font_.underline);
-    font.setStrikeOut(font_.strikeOut);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QPaintDevice* device = painter_->device();
-    double scaleX = 1, scaleY = 1;
-    if (font_.height != 0) {
-        // The face's cell and half-width advance per pixel of em decide the size;
-        // Qt rounds pixel sizes, the painter's scale makes up the rest.
-        QFont probe = font;
-        probe.setPixelSize(100);
-        const QFontMetricsF m(probe, device);
-        const double cellPerEm = (m.ascent() + m.descent()) / 100;
-        const double halfPerEm = m.averageCharWidth() / 100;
-        const double cell = std::min(std::abs(font_.height), MAX_FONT_PIXELS);
-        const double em = font_.height > 0 ? cell / cellPerEm : cell;
-        const int pixels = std::max(1, static_cast<int>(std::lround(em)));
-        font.setPixelSize(pixels);
-        scaleY = em / pixels;
-        scaleX = font_.width > 0 && halfPerEm > 0
-                     ? std::min<double>(font_.width, MAX_FONT_PIXELS) / (halfPerEm * pixels)
-                     : scaleY;
-    }
-    auto resolved = std::make_unique<ResolvedFont>(ResolvedFont{font_, font, QFontMetricsF(font, device), scaleX, scaleY});
-    if (fonts_.size() >= FONT_CACHE)
-        fonts_.erase(fonts_.begin());
-    fonts_.push_back(std::move(resolved));
-    return *fonts_.back();
-}
-
 PixelSize DeviceContext::GetTextExtent(const std::string& text)
 {
-    const ResolvedFont& f = Resolve();
-    const double w = f.metrics.horizontalAdvance(QString::fromStdString(text)) * f.scaleX;
-    const double h = (f.metrics.ascent() + f.metrics.descent()) * f.scaleY;
+    ResolvedFont& f = ResolveFont(font_, painter_->device());
+    const double w = f.Text(QString::fromStdString(text)).advance * f.scaleX;
+    const double h = (f.ascent + f.descent) * f.scaleY;
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
@@ -336,33 +418,70 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
 {
     if (text.empty() || !painter_->isActive())
         return;
-    const ResolvedFont& f = Resolve();
-    const QString s = QString::fromStdString(text);
-    const double ascent = f.metrics.ascent(), descent = f.metrics.descent();
-    const bool leftAligned = (textAlign_ & TA_RIGHT) == 0;
-    const double advance = leftAligned && bkMode_ != OPAQUE ? 0 : f.metrics.horizontalAdvance(s);
+    ++counts_.texts;
+    counts_.characters += static_cast<long>(text.size());
+    ResolvedFont& f = ResolveFont(font_, painter_->device());
+    const double cell = (f.ascent + f.descent) * f.scaleY;
+    const double estimate = HalfWidthCells(text) * f.halfWidth * f.scaleX;
+    // A text that cannot reach the surface is not laid out at all.
+    if (painter_->transform().isIdentity()) {
+        const PixelSize size = GetSize();
+        const double reach = estimate + cell;
+        if (x + reach < 0 || x - reach > size.cx || y + reach < 0 || y - reach > size.cy)
+            return;
+    }
+    const double angle = font_.escapement / 10.0;
+    const bool greek = cell < GREEK_PIXELS;
+    const QString s = greek ? QString() : QString::fromStdString(text);
+    const CachedText* laid = greek ? nullptr : &f.Text(s);
+    // In the text's own frame, the face's size: x along the text, y down.
+    const double advance = greek ? estimate / f.scaleX : laid->advance;
     double dx = 0;
     if ((textAlign_ & TA_CENTER) == TA_CENTER)
         dx = -advance / 2;
     else if ((textAlign_ & TA_RIGHT) == TA_RIGHT)
         dx = -advance;
-    double dy = ascent;  // the text's top stands at y
+    double top = 0;  // of the cell
     if ((textAlign_ & TA_BASELINE) == TA_BASELINE)
-        dy = 0;
+        top = -f.ascent;
     else if ((textAlign_ & TA_BOTTOM) == TA_BOTTOM)
-        dy = -descent;
+        top = -(f.ascent + f.descent);
 
-    painter_->save();
-    painter_->translate(x, y);
-    if (font_.escapement % 3600 != 0)
-        painter_->rotate(-font_.escapement / 10.0);
+    const QTransform base = painter_->transform();
+    QTransform frame = base;
+    frame.translate(x, y);
+    if (std::fmod(angle, 360) != 0)
+        frame.rotate(-angle);
     if (f.scaleX != 1 || f.scaleY != 1)
-        painter_->scale(f.scaleX, f.scaleY);
-    if (bkMode_ == OPAQUE)
-        painter_->fillRect(QRectF(dx, dy - ascent, advance, ascent + descent), ToQColor(bkColour_));
-    painter_->setFont(f.font);
-    painter_->setPen(ToQColor(textColour_));
-    painter_->drawText(QPointF(dx, dy), s);
-    painter_->restore();
-    penApplied_ = false;
+        frame.scale(f.scaleX, f.scaleY);
+    const QColor colour = ToQColor(textColour_);
+    if (greek) {
+        QColor mark = colour;
+        mark.setAlpha(128);
+        const double cellHeight = f.ascent + f.descent;
+        const QRectF bar(dx, top + cellHeight * 0.2, advance, cellHeight * 0.6);
+        // Turned by quarters, the bar is a box of the device: filled fast.
+        if (std::fmod(angle, 90) == 0 && !base.isRotating()) {
+            painter_->setTransform(QTransform());
+            painter_->fillRect(frame.mapRect(bar), mark);
+        } else {
+            painter_->setTransform(frame);
+            painter_->fillRect(bar, mark);
+        }
+    } else {
+        painter_->setTransform(frame);
+        if (bkMode_ == OPAQUE)
+            painter_->fillRect(QRectF(dx, top, advance, f.ascent + f.descent), ToQColor(bkColour_));
+        if (textFont_ != f.serial) {
+            painter_->setFont(f.font);
+            textFont_ = f.serial;
+        }
+        if (!textPen_) {
+            painter_->setPen(colour);
+            textPen_ = true;
+            penApplied_ = false;
+        }
+        painter_->drawStaticText(QPointF(dx, top), laid->layout);
+    }
+    painter_->setTransform(base);
 }

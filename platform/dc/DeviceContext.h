@@ -6,7 +6,9 @@
 // - Coordinates are whole device pixels, y down. A rectangle or ellipse
 //   covers [left, right) x [top, bottom), its corners taken in any order.
 // - The text colour, the text alignment and the background mode and colour
-//   are state of their own, apart from the pen.
+//   are state of their own, apart from the pen. The background starts
+//   transparent (Windows starts opaque): texts and broken lines do not blank
+//   what lies under them, as they do not in the CAD output.
 // - Pens are in device pixels at 96 dpi, with fixed dash patterns in pixels
 //   (a dashed pen is only dashed up to width 1, as on Windows). On a device
 //   of higher resolution, widths, dashes and hatch spacing grow by its
@@ -14,7 +16,9 @@
 // - Hatch brushes are lines clipped to the area, not pattern tiles.
 // - A font's height is its cell height (ascent plus descent) and its width
 //   the width of a half-width character, both in pixels; the escapement
-//   turns the text counter-clockwise in tenths of a degree.
+//   turns the text counter-clockwise in tenths of a degree. A text under 4
+//   pixels high is drawn as a grey bar where its glyphs would stand (no one
+//   reads it; laying it out would cost as much as a readable one).
 //
 // The context draws onto any QPaintDevice through its own painter, or
 // through a painter the caller has begun; it never owns the device. On a
@@ -84,6 +88,18 @@ struct DcFont {
     bool operator==(const DcFont&) const = default;
 };
 
+// What a context has drawn, for measuring: line segments and their length
+// in pixels, filled areas and the pixels of their boxes, texts and their
+// characters.
+struct DcCounts {
+    long segments = 0;
+    double segmentPixels = 0;
+    long areas = 0;
+    double areaPixels = 0;
+    long texts = 0;
+    long characters = 0;
+};
+
 class DeviceContext {
 public:
     explicit DeviceContext(QPaintDevice& device);
@@ -103,6 +119,8 @@ public:
     DcPen SelectPen(const DcPen& pen);
     DcBrush SelectBrush(const DcBrush& brush);
     DcFont SelectFont(const DcFont& font);
+    // SelectFont without the copy of the old font, for drawing many texts.
+    void SetFont(const DcFont& font) { font_ = font; }
     const DcPen& GetPen() const { return pen_; }
     const DcBrush& GetBrush() const { return brush_; }
     const DcFont& GetFont() const { return font_; }
@@ -126,14 +144,13 @@ public:
     void TextOut(int x, int y, const std::string& text);
     // Advance and cell height of a text in the current font, unrotated.
     PixelSize GetTextExtent(const std::string& text);
+    const DcCounts& GetCounts() const { return counts_; }
 
 private:
-    struct ResolvedFont;
     void ApplyPen();
-    void ApplyNoPen();
     void FillArea(const QPainterPath& area);
+    void CountSegment(const PixelPoint& a, const PixelPoint& b);
     void Box(int left, int top, int right, int bottom, bool ellipse);
-    const ResolvedFont& Resolve();
 
     std::unique_ptr<QPainter> own_;
     QPainter* painter_ = nullptr;
@@ -143,12 +160,16 @@ private:
     DcFont font_;
     COLORREF textColour_ = 0;
     COLORREF bkColour_ = 0xFFFFFF;
-    int bkMode_ = OPAQUE;
+    int bkMode_ = TRANSPARENT;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     PixelPoint current_;
     bool penApplied_ = false;
-    std::vector<std::unique_ptr<ResolvedFont>> fonts_;  // most recent last
+    // What TextOut set on the painter last: its font (by the resolved font's
+    // serial number) and the text colour as pen, while nothing else changed them.
+    long textFont_ = -1;
+    bool textPen_ = false;
     std::vector<QPoint> scratch_;
+    DcCounts counts_;
 };
 
 QColor ToQColor(COLORREF colour);

@@ -41,6 +41,12 @@ public:
     };
     using Prepared = std::unique_ptr<const GEOSPreparedGeometry, PreparedDeleter>;
 
+    struct TreeDeleter {
+        GEOSContextHandle_t handle;
+        void operator()(GEOSSTRtree* t) const { GEOSSTRtree_destroy_r(handle, t); }
+    };
+    using Tree = std::unique_ptr<GEOSSTRtree, TreeDeleter>;
+
     Geos() : handle_(GEOS_init_r())
     {
         // Failures come back as null results; nothing is printed.
@@ -54,6 +60,7 @@ public:
     GEOSContextHandle_t Handle() const { return handle_; }
     Geom Own(GEOSGeometry* g) const { return Geom(g, Deleter{handle_}); }
     Prepared Prepare(const Geom& g) const { return Prepared(GEOSPrepare_r(handle_, g.get()), PreparedDeleter{handle_}); }
+    Tree NewTree() const { return Tree(GEOSSTRtree_create_r(handle_, 10), TreeDeleter{handle_}); }
 
     GEOSCoordSequence* Sequence(const std::vector<Point>& points) const
     {
@@ -101,6 +108,31 @@ std::vector<Point> WithoutRepeats(const std::vector<Point>& points)
     for (const Point& p : points)
         if (out.empty() || !(out.back() == p))
             out.push_back(p);
+    return out;
+}
+
+// Interior points that lie on the straight line between their neighbours
+// (within a hundredth of the grid) add nothing to a boundary but work: many
+// of them along the ground's bottom make the noding quadratic.
+std::vector<Point> WithoutCollinear(const std::vector<Point>& points)
+{
+    constexpr double kOnLine = kGrid / 100;
+    std::vector<Point> out;
+    for (const Point& p : points) {
+        while (out.size() >= 2) {
+            const Point& a = out[out.size() - 2];
+            const Point& b = out.back();
+            const double dx = p.x - a.x, dy = p.y - a.y;
+            const double length2 = dx * dx + dy * dy;
+            const double along = (b.x - a.x) * dx + (b.y - a.y) * dy;
+            const double across = (b.x - a.x) * dy - (b.y - a.y) * dx;
+            // b between a and p, and off the line a-p by no more than kOnLine.
+            if (!(along > 0 && along < length2 && across * across <= kOnLine * kOnLine * length2))
+                break;
+            out.pop_back();
+        }
+        out.push_back(p);
+    }
     return out;
 }
 
@@ -167,6 +199,143 @@ Geom BuildDomain(const Geos& geos, const std::vector<Point>& terrain, double bot
     return geos.Own(GEOSIntersectionPrec_r(geos.Handle(), under.get(), box.get(), kGrid));
 }
 
+using Lines = std::vector<std::vector<Point>>;
+
+// The lines of a geometry (its parts that are lines), as point lists.
+void CollectLines(const Geos& geos, const GEOSGeometry* g, Lines& out)
+{
+    if (!g)
+        return;
+    const int type = GEOSGeomTypeId_r(geos.Handle(), g);
+    if (type == GEOS_LINESTRING || type == GEOS_LINEARRING) {
+        std::vector<Point> points = geos.Points(g);
+        if (points.size() >= 2)
+            out.push_back(std::move(points));
+    } else if (type == GEOS_MULTILINESTRING || type == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0; i < GEOSGetNumGeometries_r(geos.Handle(), g); ++i)
+            CollectLines(geos, GEOSGetGeometryN_r(geos.Handle(), g, i), out);
+    }
+}
+
+// Noding in floating point finds where segments cross, but not where a
+// vertex misses another line by a rounding error, as the ends of trimmed
+// boundaries miss the outline. So every vertex that lies within the grid of
+// another segment first becomes a vertex of that segment too: lines then
+// meet there exactly, as they would once noded on the grid. Each vertex is
+// tested only against the segments whose boxes come near it.
+bool JoinVerticesToSegments(const Geos& geos, Lines& lines)
+{
+    const GEOSContextHandle_t h = geos.Handle();
+    struct Segment {
+        size_t line, index;
+    };
+    std::vector<Segment> segments;
+    for (size_t l = 0; l < lines.size(); ++l)
+        for (size_t i = 0; i + 1 < lines[l].size(); ++i)
+            segments.push_back({l, i});
+    const auto box = [&](double x0, double y0, double x1, double y1) {
+        return geos.Own(GEOSGeom_createRectangle_r(h, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                                   std::max(y0, y1)));
+    };
+    Geos::Tree tree = geos.NewTree();
+    std::vector<Geom> boxes;  // the tree keeps pointers to them
+    boxes.reserve(segments.size());
+    for (Segment& s : segments) {
+        const Point& a = lines[s.line][s.index];
+        const Point& b = lines[s.line][s.index + 1];
+        boxes.push_back(box(a.x, a.y, b.x, b.y));
+        if (!tree || !boxes.back())
+            return false;
+        GEOSSTRtree_insert_r(h, tree.get(), boxes.back().get(), &s);
+    }
+
+    struct Cut {
+        size_t line, index;
+        double t;  // along the segment, 0 to 1
+        Point p;
+    };
+    struct Query {
+        const Lines* lines;
+        size_t line, vertex;
+        Point p;
+        std::vector<Cut>* cuts;
+    };
+    std::vector<Cut> cuts;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        for (size_t v = 0; v < lines[l].size(); ++v) {
+            const Point p = lines[l][v];
+            const Geom near = box(p.x - kGrid, p.y - kGrid, p.x + kGrid, p.y + kGrid);
+            if (!near)
+                return false;
+            Query query{&lines, l, v, p, &cuts};
+            GEOSSTRtree_query_r(
+                h, tree.get(), near.get(),
+                [](void* item, void* data) {
+                    const Query& q = *static_cast<const Query*>(data);
+                    const Segment& s = *static_cast<const Segment*>(item);
+                    if (s.line == q.line && (s.index == q.vertex || s.index + 1 == q.vertex))
+                        return;  // its own segments
+                    const Point& a = (*q.lines)[s.line][s.index];
+                    const Point& b = (*q.lines)[s.line][s.index + 1];
+                    if (q.p == a || q.p == b)
+                        return;
+                    const double dx = b.x - a.x, dy = b.y - a.y;
+                    const double length2 = dx * dx + dy * dy;
+                    const double t = ((q.p.x - a.x) * dx + (q.p.y - a.y) * dy) / length2;
+                    if (!(t > 0 && t < 1))
+                        return;
+                    const double ex = a.x + t * dx - q.p.x, ey = a.y + t * dy - q.p.y;
+                    if (ex * ex + ey * ey <= kGrid * kGrid)
+                        q.cuts->push_back({s.line, s.index, t, q.p});
+                },
+                &query);
+        }
+    }
+    if (cuts.empty())
+        return true;
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return std::tie(a.line, a.index, a.t) < std::tie(b.line, b.index, b.t);
+    });
+    size_t next = 0;
+    for (size_t l = 0; l < lines.size() && next < cuts.size(); ++l) {
+        if (cuts[next].line != l)
+            continue;
+        const std::vector<Point>& old = lines[l];
+        std::vector<Point> cut;
+        for (size_t i = 0; i < old.size(); ++i) {
+            cut.push_back(old[i]);
+            for (; next < cuts.size() && cuts[next].line == l && cuts[next].index == i; ++next)
+                if (!(cut.back() == cuts[next].p))
+                    cut.push_back(cuts[next].p);
+        }
+        lines[l] = WithoutRepeats(cut);
+    }
+    return true;
+}
+
+// The lines noded where they cross, and merged where they overlap; in
+// floating point, or on the grid where that fails.
+Geom Node(const Geos& geos, const Lines& lines)
+{
+    const GEOSContextHandle_t h = geos.Handle();
+    std::vector<GEOSGeometry*> parts;
+    for (const std::vector<Point>& line : lines)
+        if (Geom g = geos.LineString(line))
+            parts.push_back(g.release());
+    // The collection takes over the parts.
+    const Geom all = geos.Own(
+        GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, parts.data(), static_cast<unsigned>(parts.size())));
+    if (!all) {
+        for (GEOSGeometry* g : parts)
+            GEOSGeom_destroy_r(h, g);
+        return geos.Own(nullptr);
+    }
+    Geom noded = geos.Own(GEOSUnaryUnion_r(h, all.get()));
+    if (!noded)
+        noded = geos.Own(GEOSUnaryUnionPrec_r(h, all.get(), kGrid));
+    return noded;
+}
+
 struct Area {
     std::vector<Point> ring;
     Point centroid;  // breaks ties of the position
@@ -205,29 +374,20 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
     if (!domain || GEOSisEmpty_r(h, domain.get()) != 0)
         return {};
 
-    std::vector<GEOSGeometry*> lines;
-    const auto add = [&lines](Geom g) {
-        if (g)
-            lines.push_back(g.release());
-    };
-    add(geos.Own(GEOSBoundary_r(h, domain.get())));
+    // The outline and the boundaries trimmed to the ground, on the grid.
+    Lines lines;
+    CollectLines(geos, geos.Own(GEOSBoundary_r(h, domain.get())).get(), lines);
     for (const std::vector<Point>& boundary : boundaries) {
-        const std::vector<Point> points = WithoutRepeats(boundary);
+        const std::vector<Point> points = WithoutCollinear(WithoutRepeats(boundary));
         if (points.size() < 2 || !IsUsable(points))
             continue;
         const Geom line = geos.LineString(points);
         if (line)
-            add(geos.Own(GEOSIntersectionPrec_r(h, line.get(), domain.get(), kGrid)));
+            CollectLines(geos, geos.Own(GEOSIntersectionPrec_r(h, line.get(), domain.get(), kGrid)).get(), lines);
     }
-    // The collection takes over the parts.
-    const Geom all = geos.Own(GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, lines.data(),
-                                                          static_cast<unsigned>(lines.size())));
-    if (!all) {
-        for (GEOSGeometry* g : lines)
-            GEOSGeom_destroy_r(h, g);
+    if (!JoinVerticesToSegments(geos, lines))
         return {};
-    }
-    const Geom noded = geos.Own(GEOSUnaryUnionPrec_r(h, all.get(), kGrid));
+    const Geom noded = Node(geos, lines);
     if (!noded)
         return {};
     const GEOSGeometry* input[] = {noded.get()};
@@ -239,8 +399,8 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
     if (!inDomain)
         return {};
     std::vector<Area> areas;
-    std::vector<Geom> shells;   // per area: its outer ring as a polygon
-    std::vector<Geom> insides;  // and a point in the area itself (not in its holes)
+    std::vector<Geom> insides;               // per area: a point in the area itself
+    std::vector<const GEOSGeometry*> holes;  // of every area, where the areas it encloses lie
     const int count = GEOSGetNumGeometries_r(h, polygons.get());
     for (int i = 0; i < count; ++i) {
         const GEOSGeometry* polygon = GEOSGetGeometryN_r(h, polygons.get(), i);
@@ -256,23 +416,44 @@ std::vector<std::vector<Point>> BuildAreas(const std::vector<Point>& terrainIn,
         if (area.ring.size() < 4)
             continue;
         area.centroid = PointOf(geos, geos.Own(GEOSGetCentroid_r(h, polygon)));
-        Geom shell = geos.Polygon(area.ring);
-        if (!shell)
-            continue;
+        for (int k = 0; k < GEOSGetNumInteriorRings_r(h, polygon); ++k)
+            if (const GEOSGeometry* hole = GEOSGetInteriorRingN_r(h, polygon, k))
+                holes.push_back(hole);
         areas.push_back(std::move(area));
-        shells.push_back(std::move(shell));
         insides.push_back(std::move(inside));
     }
 
-    // Areas do not overlap, so a point of one inside another's outer ring
-    // lies in a hole of that other one.
-    for (size_t i = 0; i < areas.size(); ++i) {
-        const Geos::Prepared shell = geos.Prepare(shells[i]);
-        if (!shell)
+    // Areas do not overlap, so an area inside another's outer ring lies in
+    // one of that other's holes: the depth of an area is the number of holes
+    // around its point. Only the points in a hole's box are tested.
+    Geos::Tree tree = geos.NewTree();
+    if (!tree)
+        return {};
+    std::vector<size_t> index(areas.size());
+    for (size_t j = 0; j < areas.size(); ++j) {
+        index[j] = j;
+        GEOSSTRtree_insert_r(h, tree.get(), insides[j].get(), &index[j]);
+    }
+    for (const GEOSGeometry* hole : holes) {
+        const Geom inside = geos.Polygon(geos.Points(hole));
+        const Geos::Prepared prepared = inside ? geos.Prepare(inside) : Geos::Prepared(nullptr, {h});
+        if (!prepared)
             continue;
-        for (size_t j = 0; j < areas.size(); ++j)
-            if (j != i && GEOSPreparedContains_r(h, shell.get(), insides[j].get()) == 1)
-                ++areas[j].depth;
+        struct Query {
+            GEOSContextHandle_t h;
+            const GEOSPreparedGeometry* hole;
+            const std::vector<Geom>* points;
+            std::vector<Area>* areas;
+        } query{h, prepared.get(), &insides, &areas};
+        GEOSSTRtree_query_r(
+            h, tree.get(), inside.get(),
+            [](void* item, void* data) {
+                const Query& q = *static_cast<const Query*>(data);
+                const size_t j = *static_cast<const size_t*>(item);
+                if (GEOSPreparedContains_r(q.h, q.hole, (*q.points)[j].get()) == 1)
+                    ++(*q.areas)[j].depth;
+            },
+            &query);
     }
     std::sort(areas.begin(), areas.end(), ComesBefore);
 

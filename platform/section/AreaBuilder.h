@@ -11,7 +11,10 @@ namespace Section {
 
 // Boundaries are trimmed to the ground; a boundary that closes no area (a
 // dangling end, a line that stops short) leaves the areas it touches whole.
-// All lines are noded on a 1e-6 m grid, so the rings' points lie on it.
+// The lines' points are rounded to a 1e-6 m grid, and a point within that of
+// another line meets it there; so the rings' points lie on the grid, but for
+// the exact crossings of two lines. The work grows with the number of points
+// and areas, not with their square.
 //
 // Each area comes back as its outer ring: closed (last point = first),
 // counter-clockwise, starting at its leftmost, then topmost, point. An area

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <new>
 
 #include "platform/section/DxfText.h"
 
@@ -440,6 +440,73 @@ void Parser::AddShape(Kinds kinds, Shape shape, size_t order)
             shapes_[k].emplace_back(order, shape);
 }
 
+// Grid cells as wide as the join tolerance, each holding the ends that
+// head a cluster there: open addressing in one array, so that a lookup
+// touches one place in memory, not a node and a list.
+class CellTable {
+public:
+    using Key = std::pair<std::int64_t, std::int64_t>;
+
+    explicit CellTable(size_t most)
+    {
+        size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
+    }
+
+    static Key CellOf(const Point& p)
+    {
+        const auto cell = [](double v) -> std::int64_t {
+            const double c = std::floor(v / kJoin);
+            // Beyond the grid only equal values meet, and their bits tell them apart.
+            return std::fabs(c) < 9e18 ? static_cast<std::int64_t>(c) : std::bit_cast<std::int64_t>(v);
+        };
+        return {cell(p.x), cell(p.y)};
+    }
+
+    void Insert(const Key& key, size_t end)
+    {
+        size_t i = Hash(key) & mask_;
+        while (slots_[i].end != kEmpty)
+            i = (i + 1) & mask_;
+        slots_[i] = {key, end};
+    }
+
+    template <class Visit>
+    void ForEach(const Key& key, Visit visit) const
+    {
+        for (size_t i = Hash(key) & mask_; slots_[i].end != kEmpty; i = (i + 1) & mask_)
+            if (slots_[i].key == key)
+                visit(slots_[i].end);
+    }
+
+private:
+    static constexpr size_t kEmpty = ~size_t(0);
+    struct Slot {
+        Key key{};
+        size_t end = kEmpty;
+    };
+
+    // Every bit of both coordinates reaches the slot: with a plain sum such
+    // as x * 31 + y, the cells along a line of slope -31 would share one.
+    static std::uint64_t Mix(std::uint64_t z)
+    {
+        z += 0x9E3779B97F4A7C15u;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    static size_t Hash(const Key& k)
+    {
+        return static_cast<size_t>(Mix(Mix(static_cast<std::uint64_t>(k.first)) ^ static_cast<std::uint64_t>(k.second)));
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
+
 // Joins segments where their ends meet, each chain grown from the earliest
 // segment not yet taken, first forwards, then backwards; at a branch the
 // earliest free segment goes on. Ends meet when they lie within kJoin of the
@@ -448,26 +515,33 @@ class ChainBuilder {
 public:
     explicit ChainBuilder(const std::vector<Point>& ends) : used_(ends.size() / 2, false), cluster_(ends.size())
     {
-        // Grid cells as wide as the tolerance: an end's cluster lies in its cell or a neighbouring one.
-        std::unordered_map<CellKey, std::vector<size_t>, CellHash> firsts;
+        // An end's cluster lies in its cell or a neighbouring one.
+        CellTable heads(ends.size());
         for (size_t e = 0; e < ends.size(); ++e) {
-            const CellKey key = Key(ends[e]);
+            const CellTable::Key key = CellTable::CellOf(ends[e]);
             size_t found = e;
-            for (std::int64_t dx = -1; dx <= 1; ++dx) {
-                for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                    const auto cell = firsts.find({key.first + dx, key.second + dy});
-                    if (cell == firsts.end())
-                        continue;
-                    for (const size_t first : cell->second)
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy)
+                    heads.ForEach({key.first + dx, key.second + dy}, [&](size_t first) {
                         if (first < found && std::hypot(ends[first].x - ends[e].x, ends[first].y - ends[e].y) <= kJoin)
                             found = first;
-                }
-            }
+                    });
             if (found == e)
-                firsts[key].push_back(e);
+                heads.Insert(key, e);
             cluster_[e] = found;
-            clusters_[found].ends.push_back(e);
         }
+        // The members of each cluster side by side, ascending, so that the
+        // first free one is the earliest segment.
+        begin_.assign(ends.size() + 1, 0);
+        for (const size_t head : cluster_)
+            ++begin_[head + 1];
+        for (size_t i = 0; i < ends.size(); ++i)
+            begin_[i + 1] += begin_[i];
+        next_.assign(begin_.begin(), begin_.end() - 1);
+        members_.resize(ends.size());
+        for (size_t e = 0; e < ends.size(); ++e)
+            members_[next_[cluster_[e]]++] = e;
+        next_.assign(begin_.begin(), begin_.end() - 1);
     }
 
     // Ends e and e ^ 1 belong to segment e / 2; the chain lists end indices.
@@ -486,37 +560,16 @@ public:
     bool Meet(size_t end, size_t other) const { return cluster_[end] == cluster_[other]; }
 
 private:
-    struct Cluster {
-        std::vector<size_t> ends;  // ascending, so the first free one is the earliest segment
-        size_t next = 0;
-    };
-    using CellKey = std::pair<std::int64_t, std::int64_t>;
-    struct CellHash {
-        size_t operator()(const CellKey& k) const
-        {
-            return std::hash<std::int64_t>()(k.first) * 31 + std::hash<std::int64_t>()(k.second);
-        }
-    };
-
-    static CellKey Key(const Point& p)
-    {
-        const auto cell = [](double v) -> std::int64_t {
-            const double c = std::floor(v / kJoin);
-            // Beyond the grid only equal values meet, and their bits tell them apart.
-            return std::fabs(c) < 9e18 ? static_cast<std::int64_t>(c) : std::bit_cast<std::int64_t>(v);
-        };
-        return {cell(p.x), cell(p.y)};
-    }
-
     void Grow(std::vector<size_t>& chain)
     {
         for (;;) {
-            Cluster& cluster = clusters_[cluster_[chain.back()]];
-            while (cluster.next < cluster.ends.size() && used_[cluster.ends[cluster.next] / 2])
-                ++cluster.next;
-            if (cluster.next == cluster.ends.size())
+            const size_t head = cluster_[chain.back()];
+            size_t& next = next_[head];
+            while (next < begin_[head + 1] && used_[members_[next] / 2])
+                ++next;
+            if (next == begin_[head + 1])
                 return;
-            const size_t end = cluster.ends[cluster.next];
+            const size_t end = members_[next];
             used_[end / 2] = true;
             chain.push_back(end);
             chain.push_back(end ^ 1);
@@ -525,7 +578,9 @@ private:
 
     std::vector<bool> used_;
     std::vector<size_t> cluster_;  // per end: the first end of its cluster
-    std::unordered_map<size_t, Cluster> clusters_;
+    std::vector<size_t> members_;  // the ends of each cluster, cluster by cluster
+    std::vector<size_t> begin_;    // per head: where its members start in members_
+    std::vector<size_t> next_;     // per head: its first member not yet looked at
 };
 
 DxfShapes Parser::TakeShapes()
@@ -570,10 +625,14 @@ std::optional<DxfShapes> ReadDxfShapes(std::string_view content, const DxfFilter
 {
     if (content.substr(0, 18) == "AutoCAD Binary DXF")
         return std::nullopt;
-    Parser parser(filter);
-    if (!parser.Run(content))
-        return std::nullopt;
-    return parser.TakeShapes();
+    try {
+        Parser parser(filter);
+        if (!parser.Run(content))
+            return std::nullopt;
+        return parser.TakeShapes();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a drawing too large for memory is refused like a damaged one
+    }
 }
 
 }  // namespace Section

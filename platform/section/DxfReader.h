@@ -36,7 +36,7 @@ using DxfShapes = std::array<std::vector<Shape>, kCadKindCount>;
 // every shape has at least two points, and a closed one repeats its first
 // point at the end. Nothing for a file that is not ASCII DXF or is damaged: a
 // group code or a number that does not parse, a coordinate that is not
-// finite, a value missing at the end, no EOF.
+// finite, a value missing at the end, no EOF; nor for one too large for memory.
 std::optional<DxfShapes> ReadDxfShapes(std::string_view content, const DxfFilter& filter);
 
 }  // namespace Section

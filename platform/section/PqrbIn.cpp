@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #include "platform/section/AreaBuilder.h"
 
@@ -167,7 +168,12 @@ int CPqrbIn::OpenCadFile(const std::string& fileName, const CadSwitches& switche
     if (size < 0 || size > kMaxFileSize)
         return 0;
     file.seekg(0, std::ios::beg);
-    std::string content(static_cast<size_t>(size), '\0');
+    std::string content;
+    try {
+        content.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return 0;  // too large for memory
+    }
     if (!file.read(content.data(), size))
         return 0;
     return ReadCadData(content, switches);
@@ -186,9 +192,11 @@ int CPqrbIn::ReadCadData(std::string_view content, const CadSwitches& switches)
     bool any = false;
     double bottom = 0;
     for (int k = 0; k < kCadKindCount; ++k) {
-        std::vector<Shape>& shapes = shapes_[k];
-        shapes.clear();
-        for (Shape& shape : (*read)[k]) {
+        // In place: what is out of the limits goes, the rest keeps its order.
+        std::vector<Shape>& shapes = (*read)[k];
+        size_t kept = 0;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            Shape& shape = shapes[i];
             if (!std::all_of(shape.points.begin(), shape.points.end(), within))
                 continue;
             if (switches.leftToRight && !shape.closed && shape.points.front().x > shape.points.back().x)
@@ -197,12 +205,17 @@ int CPqrbIn::ReadCadData(std::string_view content, const CadSwitches& switches)
                 bottom = any ? std::min(bottom, p.y) : p.y;
                 any = true;
             }
-            shapes.push_back(std::move(shape));
+            if (kept != i)
+                shapes[kept] = std::move(shape);
+            ++kept;
         }
+        shapes.resize(kept);
         if (priority_ == 1)
             std::stable_sort(shapes.begin(), shapes.end(),
                              [](const Shape& a, const Shape& b) { return Width(a) > Width(b); });
     }
+    for (int k = 0; k < kCadKindCount; ++k)
+        shapes_[k] = std::move((*read)[k]);
     bottom_ = bottom;
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 #include "util/WholeFile.h"
 #include "platform/xlsx/XlsxFile.h"
@@ -106,8 +107,12 @@ bool Session::StartFile()
         return Fail("cannot read the template " + templatePath_);
     auto book = std::make_unique<Book>();
     std::string error;
-    if (!book->OpenTemplate(bytes, error))
-        return Fail("the template " + templatePath_ + " is damaged: " + error);
+    try {
+        if (!book->OpenTemplate(bytes, error))
+            return Fail("the template " + templatePath_ + " is damaged: " + error);
+    } catch (const std::bad_alloc&) {
+        return Fail("the template is too large for memory: " + templatePath_);
+    }
     book_ = std::move(book);
     created_ = false;
     return true;

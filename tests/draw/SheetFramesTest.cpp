@@ -87,13 +87,11 @@ TEST(SheetFrames, NothingOfThemGoesToTheScreen)
     EXPECT_EQ(ink::Count(sheet.image, sheet.image.rect()), 0);
 }
 
-TEST(SheetFrames, CaseDrawsTitleAndFramesIntoTheCadOutputOnly)
+TEST(SheetFrames, CaseDrawsTitleAndFramesIntoTheCadOutput)
 {
     Sheet sheet;
     Dataset::CCase c;
     c.title = "杭縦断図";
-    c.Draw(sheet.ctx);
-    EXPECT_EQ(ink::Count(sheet.image, sheet.image.rect()), 0) << "no title or frame on the screen";
     drawingcases::RenderToCad(sheet.ctx, c, sheet.control, PAPER_A1, 0, "dxf");
     const auto counts = cadrecord::CountsByRow(sheet.control.Drawing());
     EXPECT_EQ(counts.at("11/text"), 2);

@@ -86,7 +86,7 @@ TEST_F(AppSettingTest, TextThatIsNotUtf8FailsTheSave)
 }
 
 struct LoadCase : table::Row {
-    const char* text;
+    std::string text;
     bool ok;
     const char* prjfile;  // path_prjfile afterwards
     bool dim, scaffold;
@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Files, AppSettingLoadTest, testing::Values(
     LoadCase{"RootNotAnObject", "[1]", false, "", true, true},
     LoadCase{"NotJson", "{\"path\":", false, "", true, true},
     LoadCase{"Null", "null", false, "", true, true},
-    LoadCase{"Empty", "", false, "", true, true}),
+    LoadCase{"Empty", "", false, "", true, true},
+    LoadCase{"BytesAfterANulAreRefused", std::string(R"({"path":{"path_prjfile":"/a.vnt"}})") + '\0' + "x", false, "",
+             true, true}),
     table::RowName());
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "files/AppSetting.h"
 #include "files/DocumentFile.h"
 #include "tests/files/ProjectFixture.h"
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
@@ -138,6 +142,21 @@ TEST_F(DocumentFileTest, FullProjectRoundTripsAndSavesToTheSameBytes)
     ExpectSameStoredCase(saved[0], listed[0]);
 }
 
+// Written without the library's tree, the file is still what the library
+// writes for it: sorted keys, its numbers, its escapes.
+TEST_F(DocumentFileTest, FileIsTheLibrarysDumpOfItsOwnValue)
+{
+    OpenFullProject(services);
+    CCase& c = *services.GetCaseList()[0];
+    c.remarks = "引用 \"a\\b\" 改行\r\n タブ\t 制御\x01\x7f 😀";
+    c.lines[0].points.emplace_back(-0.0, 1e-7);
+    c.lines[0].points.back().label = "/";
+    c.scaffolds.scaffold_extension_left = std::nan("");
+    const std::string bytes = SaveBytes();
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(bytes).dump() + "\r\n", bytes);
+}
+
 // ---- point arrays of a line
 
 struct PointCase : table::Row {
@@ -192,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PointArrayTest, testing::Values(
 
 // ---- reading stored texts
 
+const char* const DAMAGED = "データファイルが壊れているため開けません。";
+
 // A file around one stored case; `version` "" leaves the version out.
 std::string FileWith(const std::string& caseObject, const std::string& version = "0")
 {
@@ -231,7 +252,7 @@ TEST_P(ReadTest, ListMode)
     ASSERT_EQ(ReadDataFile(file, READ_LIST, message, cases), GetParam().ok);
     if (!GetParam().ok) {
         EXPECT_TRUE(cases.empty()) << "a failed read keeps no records";
-        EXPECT_EQ(message, "");
+        EXPECT_EQ(message, DAMAGED) << "the case-copy dialog shows why";
         return;
     }
     ASSERT_EQ(cases.size(), 1u);
@@ -484,6 +505,8 @@ struct RefusalCase : table::Row {
     bool checked;      // CheckDataFile passes
     const char* checkMessage;
     const char* readMessage;  // message of a refused read
+    size_t memory = 0;        // the largest allocation that succeeds; 0: any
+    std::function<std::string()> large = {};  // makes the file when the row runs
 };
 
 class RefusalTest : public DocumentFileTest, public testing::WithParamInterface<RefusalCase> {};
@@ -492,7 +515,10 @@ TEST_P(RefusalTest, PreCheckAndReader)
 {
     const RefusalCase& c = GetParam();
     if (c.text != "<none>")
-        TempFolder::Write(file, c.text);
+        TempFolder::Write(file, c.large ? c.large() : c.text);
+    std::optional<ScopedAllocationLimit> limit;
+    if (c.memory)
+        limit.emplace(c.memory);
     EXPECT_EQ(CheckDataFile(file), c.checked);
     if (c.checked) {
         EXPECT_TRUE(services.messages.empty());
@@ -504,6 +530,7 @@ TEST_P(RefusalTest, PreCheckAndReader)
     services.messages.clear();
 
     EXPECT_FALSE(OpenDataFile(file));
+    limit.reset();
     if (*c.readMessage) {
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].text, c.readMessage);
@@ -532,10 +559,19 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusalTest, testing::Values(
     RefusalCase{"OtherFileType", R"({"filetype":"OTHER"})", false, NOT_OURS, "このファイルは「Drevmark」のものではありません。"},
     RefusalCase{"LaterVersion", FileWith(CaseWith(), "1"), true, "", "このファイルでは対応できません。"},
     RefusalCase{"MuchLaterVersion", FileWith(CaseWith(), "1e300"), true, "", "このファイルでは対応できません。"},
-    RefusalCase{"VersionNotANumber", FileWith(CaseWith(), "\"0\""), true, "", ""},
-    RefusalCase{"CaseArrayNotAnArray", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","casearray":{}})", true, "", ""},
-    RefusalCase{"SiteNotText", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":1,"casearray":[]})", true, "", ""},
-    RefusalCase{"DamagedSecondCase", FileWith(CaseWith() + R"(,{"casename":"d"})"), true, "", ""}),
+    RefusalCase{"VersionNotANumber", FileWith(CaseWith(), "\"0\""), true, "", DAMAGED},
+    RefusalCase{"CaseArrayNotAnArray", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","casearray":{}})", true, "", DAMAGED},
+    RefusalCase{"SiteNotText", R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":1,"casearray":[]})", true, "", DAMAGED},
+    RefusalCase{"DamagedSecondCase", FileWith(CaseWith() + R"(,{"casename":"d"})"), true, "", DAMAGED},
+    RefusalCase{"IntegerBeyondIntIsShownAsDamaged",
+                FileWith(CaseWith(R"("placements":[)" + Range(R"("headnumber":2147483648)") + R"(],"placeselect":0)")),
+                true, "", DAMAGED},
+    RefusalCase{"NulByteBeforeMoreText", FileWith(CaseWith()) + std::string(1, '\0') + R"(,"casearray":[])", false,
+                NOT_OPENED, ""},
+    RefusalCase{"NulByteAtTheEnd", FileWith(CaseWith()) + std::string(1, '\0'), false, NOT_OPENED, ""},
+    RefusalCase{"TextTooLongForMemory", "", false, NOT_OPENED, "", 30 << 20, [] {
+        return R"({"filetype":"TORVA_SOFTWARE_VANTRELLA_DOC","site":")" + std::string(20 << 20, 'a') + "\"}";
+    }}),
     table::RowName());
 
 // ---- failures leave nothing half-done
@@ -701,6 +737,28 @@ TEST(DocumentFileOpen, ViewsTakeTheStoredRange)
     TempFolder::Write(file, FileWith(CaseWith() + R"(,{"casename":"d","sitearea":[0,1,2,30]})"));
     ASSERT_TRUE(OpenDataFile(file));
     EXPECT_EQ(services.ranges, (std::vector<std::pair<int, double>>{{0, 3}, {1, 30}}));
+}
+
+// A read beside open cases addresses only the documents it made.
+TEST(DocumentFileOpen, CasesAlreadyOpenKeepTheirWindows)
+{
+    RangeServices services;
+    services.NewCaseDocument()->caseName = "mine";
+    services.SetCaseTitle(0, "mine");
+    TempFolder folder;
+    const std::string file = folder.File("more.vnt");
+    TempFolder::Write(file, FileWith(CaseWith() + R"(,{"casename":"d","sitearea":[0,1,2,30]})"));
+    std::string message;
+    std::vector<CCase> none;
+    ASSERT_TRUE(ReadDataFile(file, READ_OPEN, message, none));
+    EXPECT_EQ(services.ranges, (std::vector<std::pair<int, double>>{{1, 3}, {2, 30}}));
+    EXPECT_EQ(services.GetCaseTitle(0), "mine");
+    EXPECT_EQ(services.GetCaseTitle(2), "d");
+
+    TempFolder::Write(file, FileWith(CaseWith() + R"(,{"casename":"broken"})"));
+    EXPECT_FALSE(ReadDataFile(file, READ_OPEN, message, none));
+    ASSERT_EQ(services.GetCaseList().size(), 3u) << "only the cases of the failed read are closed";
+    EXPECT_EQ(services.GetCaseTitle(0), "mine");
 }
 
 // ---- a project the program saved opens again

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "model/Case.h"
 #include "model/CaseListServices.h"
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TableRow.h"
 
@@ -117,10 +121,13 @@ TEST_F(SectionCsvTest, HeaderBytesAreCp932)
 }
 
 struct ImportCase : table::Row {
-    const char* text;  // UTF-8; written as CP932
+    std::string text;  // UTF-8; written as CP932 (or made by `large` when the row runs)
     bool ok;
     std::vector<std::vector<std::pair<double, double>>> lines;  // points of lines 0, 1, 4 ...
     std::vector<const char*> labels = {};  // labels of the terrain points
+    bool told = false;   // the user is told why the file is refused
+    size_t memory = 0;   // the largest allocation that succeeds; 0: any
+    std::function<std::string()> large = {};
 };
 
 class SectionCsvImportTest : public SectionCsvTest, public testing::WithParamInterface<ImportCase> {};
@@ -128,7 +135,14 @@ class SectionCsvImportTest : public SectionCsvTest, public testing::WithParamInt
 TEST_P(SectionCsvImportTest, Imports)
 {
     const CCase before = c;
-    ASSERT_EQ(Import(GetParam().text), GetParam().ok);
+    TempFolder::Write(file, Utf8ToAnsi(GetParam().large ? GetParam().large() : GetParam().text));
+    std::optional<ScopedAllocationLimit> limit;
+    if (GetParam().memory)
+        limit.emplace(GetParam().memory);
+    const bool imported = c.ImportSectionCsv(file);
+    limit.reset();
+    ASSERT_EQ(imported, GetParam().ok);
+    EXPECT_EQ(services.messages.size(), GetParam().told ? 1u : 0u);
     if (!GetParam().ok) {
         EXPECT_EQ(c.lines.size(), before.lines.size()) << "a failed import leaves the case";
         EXPECT_EQ(c.lines[0].points.size(), 1u);
@@ -138,6 +152,8 @@ TEST_P(SectionCsvImportTest, Imports)
         return;
     }
     const auto& lines = GetParam().lines;
+    if (lines.empty())
+        return;  // the row counts only what it says
     ASSERT_EQ(c.lines.size(), lines.size() + 2);
     EXPECT_EQ(Points(c.lines[0]), lines[0]);
     EXPECT_EQ(Points(c.lines[1]), lines[1]);
@@ -148,6 +164,25 @@ TEST_P(SectionCsvImportTest, Imports)
 }
 
 using L = std::vector<std::pair<double, double>>;
+
+// A header of `count` stratum columns after the distance, and one row.
+std::string StrataHeader(int count)
+{
+    std::string text = "距離";
+    for (int i = 0; i < count; ++i)
+        text += ",層" + std::to_string(i);
+    return text + "\n0,1\n";
+}
+
+// Each n times.
+std::string Repeat(const std::string& piece, size_t n)
+{
+    std::string text;
+    text.reserve(piece.size() * n);
+    while (text.size() < piece.size() * n)
+        text += text.empty() ? piece : text.substr(0, std::min(text.size(), piece.size() * n - text.size()));
+    return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, SectionCsvImportTest, testing::Values(
     ImportCase{"NoStratumColumnGivesOneEmptyBoundary", "距離,地形標高\n0,1\n", true, {L{{0, 1}}, L{}, L{}}},
@@ -177,7 +212,17 @@ INSTANTIATE_TEST_SUITE_P(Files, SectionCsvImportTest, testing::Values(
     ImportCase{"QuotedFieldFails", "距離,地形標高\n0,\"1\"\n", false, {}},
     ImportCase{"BeyondSinglePrecisionFails", "距離,地形標高\n0,1e39\n", false, {}},
     ImportCase{"InfinityFails", "距離,地形標高\n0,inf\n", false, {}},
-    ImportCase{"NanFails", "距離,地形標高\n0,nan\n", false, {}}),
+    ImportCase{"NanFails", "距離,地形標高\n0,nan\n", false, {}},
+    ImportCase{"LinesEndingInCrAloneAreRows", "距離,地形標高\r0,1\r2,3\r", true, {L{{0, 1}, {2, 3}}, L{}, L{}}},
+    ImportCase{"AnyMixOfLineEnds", "距離,地形標高\r\n0,1\n\r2,3\r4,5", true, {L{{0, 1}, {2, 3}, {4, 5}}, L{}, L{}}},
+    ImportCase{"AsManyStratumColumnsAsASectionHolds", StrataHeader(1000), true, {}},
+    ImportCase{"MoreStratumColumnsThanASectionHoldsIsRefused", StrataHeader(1001), false, {}, {}, true},
+    ImportCase{"RowFarLongerThanTheHeaderIsReadOnlyAsFarAsTheHeader", "", true, {L{{0, 1}}, L{}, L{}}, {}, false,
+               16 << 20, [] { return "距離,地形標高\n0,1" + Repeat(",x", 4 << 20) + "\n"; }},
+    ImportCase{"HeaderOfMillionsOfIgnoredColumns", "", true, {L{{0, 1}}, L{}, L{}}, {}, false, 16 << 20,
+               [] { return "距離,地形標高" + Repeat(",x", 4 << 20) + "\n0,1\n"; }},
+    ImportCase{"FileTooLargeForMemoryIsRefused", "", false, {}, {}, false, 20 << 20,
+               [] { return "距離,地形標高\n" + Repeat("0,1\n", 4 << 20); }}),
     table::RowName());
 
 TEST_F(SectionCsvTest, BytesThatAreNotCp932DoNotMatchAHeader)

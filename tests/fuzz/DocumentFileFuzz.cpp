@@ -1,12 +1,15 @@
 // The document reader on any bytes, in both modes. Whatever it accepts, the
-// program must be able to save and open again; whatever it refuses leaves no
-// case and no current path behind.
+// program must be able to save, as the JSON library would write it, and open
+// again; whatever it refuses leaves no case and no current path behind.
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 
 #include "files/DocumentFile.h"
 #include "model/CaseListServices.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "util/WholeFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
@@ -33,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const std::string saved = folder.File("saved.vnt");
     FUZZ_CHECK(SaveDataFile(saved));
+    std::string bytes;
+    FUZZ_CHECK(ReadWholeFile(saved, bytes));
+    FUZZ_CHECK(nlohmann::json::parse(bytes).dump() + "\r\n" == bytes);
     const size_t count = services.GetCaseList().size();
     services.Clear();
     FUZZ_CHECK(OpenDataFile(saved));

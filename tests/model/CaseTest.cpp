@@ -140,6 +140,14 @@ TEST_P(PlanPointTest, InterpolatesAlongPlanAlignment)
         EXPECT_EQ(p.planX, UNSET_VALUE);
         EXPECT_FALSE(p.HasLabel());
     }
+    const CCase c = MakeCase(true);
+    const std::vector<CVertex> many = c.GetPlanPoints({GetParam().x, GetParam().x});
+    ASSERT_EQ(many.size(), 2u);
+    const CVertex one = c.GetPlanPoint(GetParam().x);
+    for (const CVertex& p : many) {
+        EXPECT_EQ(p.x, one.x) << "many distances at once answer otherwise";
+        EXPECT_EQ(p.y, one.y);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanPointTest, testing::Values(
@@ -160,6 +168,19 @@ TEST(Case, PlanPointNeedsTwoPlanVertices)
     c.lines[0].points[0].planY = 1;
     EXPECT_FALSE(c.GetPlanPoint(5).IsValid());
     EXPECT_FALSE(CCase().GetPlanPoint(5).IsValid());
+}
+
+TEST(Case, ScaffoldTopIsTheHighestAreaAtTheDistance)
+{
+    CCase c;
+    EXPECT_EQ(c.GetScaffoldTop(5), UNSET_VALUE) << "no area";
+    Dataset::CPolygon low, high;
+    low.points = {{0, 10}, {0, 13}, {20, 13}, {20, 10}, {0, 10}};
+    high.points = {{10, 10}, {10, 15}, {30, 15}, {30, 10}, {10, 10}};
+    c.scaffolds.scaffold_hatch = {low, high};
+    EXPECT_EQ(c.GetScaffoldTop(5), 13);
+    EXPECT_EQ(c.GetScaffoldTop(15), 15) << "overlapping areas: the higher outline";
+    EXPECT_EQ(c.GetScaffoldTop(40), UNSET_VALUE) << "no area spans the distance";
 }
 
 TEST(Services, NewCaseSharesSiteAndPlaceOfFirstCase)

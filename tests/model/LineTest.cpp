@@ -40,6 +40,9 @@ TEST_P(ElevationTest, Interpolates)
 {
     CLine line = GetParam().line;
     EXPECT_DOUBLE_EQ(line.GetElevation(GetParam().x, GetParam().takeMax), GetParam().expected);
+    const CLine& unchanged = GetParam().line;
+    EXPECT_DOUBLE_EQ(unchanged.GetElevationAt(GetParam().x, GetParam().takeMax), GetParam().expected)
+        << "the answer that leaves the points alone differs";
 }
 
 const CLine kSlope = MakeLine({{0, 10}, {10, 20}});
@@ -62,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElevationTest, testing::Values(
 TEST(Line, ElevationReversesRightToLeftLineInPlace)
 {
     CLine line = MakeLine({{10, 20}, {0, 10}});
+    EXPECT_DOUBLE_EQ(line.GetElevationAt(2.5), 12.5);
+    EXPECT_EQ(line.points.front().x, 10) << "the const answer keeps the order";
+    const CLine step = MakeLine({{10, 14}, {5, 14}, {5, 10}, {0, 10}});
+    EXPECT_DOUBLE_EQ(step.GetElevationAt(5), 10);
+    EXPECT_DOUBLE_EQ(step.GetElevationAt(5, true), 14);
     EXPECT_DOUBLE_EQ(line.GetElevation(2.5), 12.5);
     EXPECT_EQ(line.points.front().x, 0);
     EXPECT_EQ(line.points.back().x, 10);

@@ -34,6 +34,20 @@ std::vector<std::string> AllLabels(CPlacement& placement)
     return labels;
 }
 
+// The labels of a placement that may not change (the drawing's).
+std::vector<std::string> ConstLabels(const CPlacement& placement)
+{
+    std::vector<std::string> labels;
+    for (int r = 0; r < placement.GetRangeCount(); ++r) {
+        const std::vector<int> numbers = placement.GetPileNumbers(r);
+        for (int j = 0; j < static_cast<int>(numbers.size()); ++j) {
+            labels.push_back(placement.GetPileLabel(r, j));
+            EXPECT_EQ(labels.back(), placement.GetHeaderString(r) + std::to_string(numbers[j]));
+        }
+    }
+    return labels;
+}
+
 using Labels = std::vector<std::string>;
 
 struct NumberingCase : table::Row {
@@ -53,6 +67,7 @@ TEST_P(NumberingTest, LabelsEveryPile)
     placement.placements[1].headerstr = "Q";
     placement.placements[1].numcontinue = GetParam().secondContinues ? 1 : 0;
     placement.place_num_reverseflg = GetParam().reversed;
+    EXPECT_EQ(ConstLabels(placement), GetParam().labels);
     EXPECT_EQ(AllLabels(placement), GetParam().labels);
 }
 
@@ -72,6 +87,8 @@ TEST(Placement, FirstRangeNeverContinues)
     placement.placements[0].numcontinue = 1;
     placement.placements[0].headnumber = 7;
     placement.placements[0].headerstr = "A";
+    EXPECT_EQ(ConstLabels(placement), (Labels{"A7", "A8", "1"}));
+    EXPECT_EQ(placement.placements[0].numcontinue, 1) << "the const numbering repairs nothing";
     // Numbering a range whose chain does not reach range 0 leaves range 0 alone.
     EXPECT_EQ(placement.GetPileLabel(1, 0), "1");
     EXPECT_EQ(placement.placements[0].numcontinue, 1);

@@ -48,6 +48,8 @@ def render(path, png):
     fig = plt.figure(figsize=(16, 11))
     ax = fig.add_axes([0, 0, 1, 1])
     Frontend(ctx, MatplotlibBackend(ax)).draw_layout(msp, finalize=True, layout_properties=properties)
+    # The backend fits the figure to the drawing; the picture keeps its size for reading the texts.
+    fig.set_size_inches(24, 24 * fig.get_figheight() / fig.get_figwidth())
     fig.savefig(png, dpi=150, facecolor="#ffffff")
     return {"written": png}
 

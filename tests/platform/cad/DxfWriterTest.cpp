@@ -79,6 +79,17 @@ json RunScript(const TempFolder& folder, const char* source, const std::string& 
     return read.is_discarded() ? json{{"python", output}} : read;
 }
 
+// Records a drawing, saves it as DXF in `folder` and runs a script on it;
+// empty when the save fails.
+json SaveAndRun(const TempFolder& folder, CT_Lm4Gen7& control, void (*record)(CT_Lm4Gen7&), const char* script)
+{
+    record(control);
+    const std::string dxf = folder.File("check.dxf");
+    if (control.SaveFile(dxf) != 1)
+        return json::object();
+    return RunScript(folder, script, dxf);
+}
+
 class DxfReadBack : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -267,6 +278,90 @@ TEST_F(DxfReadBack, DimensionsMeasureAndShowTheirText)
     EXPECT_EQ(dims[1]["block"], "*D2");
 }
 
+// Every dimension drawn again by ezdxf from its style, as a CAD program does
+// on opening or editing it: what the new block shows.
+constexpr const char* REGENERATE = R"PY(
+import json, sys
+import ezdxf
+
+doc = ezdxf.readfile(sys.argv[1])
+out = {"styles": sorted(s.dxf.name for s in doc.dimstyles), "dimensions": []}
+for dim in doc.modelspace().query("DIMENSION"):
+    dim.override().render()
+    block = dim.get_geometry_block()
+    texts = [e for e in block if e.dxftype() == "MTEXT"]
+    arrows = [e.dxf.xscale for e in block if e.dxftype() == "INSERT"]
+    out["dimensions"].append({
+        "style": dim.dxf.dimstyle,
+        "text": texts[0].plain_text() if texts else None,
+        "text_style": texts[0].dxf.style if texts else None,
+        "height": texts[0].dxf.char_height if texts else None,
+        "arrows": arrows,
+    })
+json.dump(out, sys.stdout, ensure_ascii=False)
+)PY";
+
+// Pile lengths measured by the dimension itself, in the sizes of the
+// sample's pile length, saved at twice the size: the value shown stays the
+// CAD value, with a decimal point.
+void RecordMeasuredDimensions(CT_Lm4Gen7& c)
+{
+    RecordSampleDrawing(c, true);
+    c.AddDimension(0, -10, 12.5, -10, 0, -9, 12.5, -9, 2, 1, 66, 0.2, 0.2, 1.0, 0.0, 2.4 * 0.75);
+    c.SetDimensionText(0, 0, "", 1, 0.0, 0);
+    c.EndElement();
+    c.AddDimension(0, -12, 8, -12, 0, -11, 8, -11, 2, 1, 66, 0.2, 0.2, 1.0, 0.0, 2.4 * 0.75);
+    c.SetDimensionText(0, 0, "", 1, 0.0, 0);
+    c.EndElement();
+    c.SetSaveFactor(2.0);
+}
+
+struct RedrawRow : table::Row {
+    void (*record)(CT_Lm4Gen7&);
+    std::vector<std::string> styles;  // the dimension styles of the file
+};
+
+class DxfDimensionRedraw : public testing::TestWithParam<RedrawRow> {};
+
+// Heights and arrows in file units: paper mm x 0.25 (1:250) x the save factor;
+// the text's height also x 0.83 (the text ratio).
+TEST_P(DxfDimensionRedraw, ShowsWhatItsBlockShows)
+{
+    TempFolder folder;
+    CT_Lm4Gen7 control;
+    const json read = SaveAndRun(folder, control, GetParam().record, REGENERATE);
+    ASSERT_TRUE(read.contains("dimensions")) << read.dump();
+    EXPECT_EQ(read["styles"], json(GetParam().styles));
+
+    const cad::CadDrawing& drawing = control.Drawing();
+    const double unit = drawing.PaperUnit() * drawing.saveFactor;
+    std::vector<const cad::CadDimension*> recorded;
+    for (const cad::CadElement& e : drawing.elements)
+        if (const auto* dim = std::get_if<cad::CadDimension>(&e.shape))
+            recorded.push_back(dim);
+    ASSERT_EQ(read["dimensions"].size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        SCOPED_TRACE("dimension " + std::to_string(i));
+        const cad::CadDimension& dim = *recorded[i];
+        const json& redrawn = read["dimensions"][i];
+        const cad::DimensionGeometry g = cad::LayOutDimension(dim, drawing.PaperUnit());
+        EXPECT_EQ(redrawn["text_style"], "MS_GOTHIC") << "the kanji would be boxes";
+        EXPECT_EQ(redrawn["text"], g.text);
+        EXPECT_NEAR(redrawn["height"].get<double>(), dim.sizes[4] * unit * drawing.textRatio, 1e-12);
+        ASSERT_EQ(redrawn["arrows"].size(), 2u);
+        for (const json& arrow : redrawn["arrows"])
+            EXPECT_NEAR(arrow.get<double>(), dim.sizes[2] * unit, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DxfDimensionRedraw,
+    testing::Values(RedrawRow{"sample_sizes_each_in_a_style_of_their_own",
+                              [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }, {"DIM1", "DIM2", "Standard"}},
+                    RedrawRow{"measured_values_at_twice_the_save_factor_share_a_style", RecordMeasuredDimensions,
+                              {"DIM1", "DIM2", "Standard"}}),
+    table::RowName());
+
 // The audit, and what it does not look at: symbol names and handles as the
 // raw tags hold them.
 constexpr const char* AUDIT = R"PY(
@@ -366,10 +461,7 @@ TEST_P(DxfValidity, OpensWithoutRepair)
 {
     TempFolder folder;
     CT_Lm4Gen7 control;
-    GetParam().record(control);
-    const std::string dxf = folder.File("check.dxf");
-    ASSERT_EQ(control.SaveFile(dxf), 1);
-    const json read = RunScript(folder, AUDIT, dxf);
+    const json read = SaveAndRun(folder, control, GetParam().record, AUDIT);
     ASSERT_TRUE(read.contains("errors")) << read.dump();
     EXPECT_EQ(read["errors"], json::array());
     EXPECT_EQ(read["fixes"], json::array());

@@ -98,6 +98,9 @@ const std::string shortLine = Replace(valid, "\"points\":[[0.0,0.0],[10.0,2.0],[
 const std::string nullNumber = Replace(valid, "\"textRatio\":0.83", "\"textRatio\":null");
 const std::string hugeInteger = Replace(valid, "\"scale\":250", "\"scale\":1e400");
 const std::string truncated = valid.substr(0, valid.size() / 2);
+const std::string layerOfAllBits = Replace(valid, "\"layer\":0", "\"layer\":18446744073709551615");
+const std::string penAboveInt = Replace(valid, "\"pen\":0", "\"pen\":9223372036854775808");
+const std::string moreAfterNul = valid + std::string(1, '\0') + "{\"format\":\"lmv\"}";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LmvRejects,
@@ -106,8 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRow{"pen_outside_the_table", badPen.c_str()}, BadRow{"unknown_element", badType.c_str()},
                     BadRow{"colour_not_hex", badColour.c_str()}, BadRow{"polyline_of_one_point", shortLine.c_str()},
                     BadRow{"number_that_is_null", nullNumber.c_str()}, BadRow{"number_out_of_range", hugeInteger.c_str()},
-                    BadRow{"truncated", truncated.c_str()}),
+                    BadRow{"truncated", truncated.c_str()},
+                    BadRow{"layer_index_of_all_bits_is_not_minus_one", layerOfAllBits.c_str()},
+                    BadRow{"pen_index_beyond_signed_range", penAboveInt.c_str()}),
     table::RowName());
+
+// The rows above are text up to their first NUL byte.
+TEST(LmvFile, BytesAfterANulAreRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.File("nul.lmv");
+    TempFolder::Write(path, moreAfterNul);
+    CT_Lm4Gen7 control;
+    EXPECT_EQ(control.LoadFile(path), 0);
+    TempFolder::Write(path, valid + std::string(1, '\0'));
+    EXPECT_EQ(control.LoadFile(path), 0);
+}
 
 TEST(LmvFile, MissingFileIsRefused)
 {

@@ -72,6 +72,7 @@ TEST(DeviceContext, OpaqueBackgroundFillsTheGapsOfADashedPen)
     {
         DeviceContext dc(image);
         dc.SelectPen({PS_DASH, 1, 0x000000});
+        dc.SetBkMode(OPAQUE);
         dc.SetBkColor(0x0000FF);  // red
         dc.MoveTo(0, 10);
         dc.LineTo(99, 10);
@@ -278,6 +279,12 @@ TEST(DeviceContext, DeviceOfNoSizeDrawsNothing)
     dc.SelectFont({"ＭＳ ゴシック", 12, 6});
     dc.TextOut(0, 0, "杭");
     EXPECT_EQ(dc.GetSize(), (PixelSize{0, 0}));
+}
+
+TEST(DeviceContext, BackgroundStartsTransparent)
+{
+    QImage image = ink::White(10, 10);
+    EXPECT_EQ(DeviceContext(image).GetBkMode(), TRANSPARENT);
 }
 
 TEST(DeviceContext, PixelScaleFollowsTheDeviceResolution)

@@ -141,7 +141,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, AreaBuildTest, testing::Values(
     AreaCase{"NotANumberBoundaryLeftOut", kFlat,
              {{{0, 5}, {20, 5}}, {{10, 0}, {10, std::numeric_limits<double>::infinity()}}}, 0,
              {{100, {0, 10}}, {100, {0, 5}}}, 200},
-    AreaCase{"EmptyBoundaryIgnored", kFlat, {{}}, 0, {{200, {0, 10}}}, 200}),
+    AreaCase{"EmptyBoundaryIgnored", kFlat, {{}}, 0, {{200, {0, 10}}}, 200},
+    // Many vertices in a row along the bottom are one segment: no sliver, no area of its own.
+    AreaCase{"CollinearVerticesAlongTheBottom", kFlat,
+             {{{0, 0}, {2, 0}, {4, 0}, {6, 0}, {6, 0}, {8, 0}, {10, 0}, {14, 0}, {20, 0}}, {{-1, 5}, {21, 5}}}, 0,
+             {{100, {0, 10}}, {100, {0, 5}}}, 200},
+    // The line y = 2 + 0.3x passes 4e-7 below the end, and 4.7 on the grid is a
+    // double just above it: the end still meets the line.
+    AreaCase{"EndJustShortOfASlopedBoundaryMeetsIt", kFlat, {{{0, 2}, {20, 8}}, {{9, 12}, {9, 4.7000004}}}, 0,
+             {{59.85, {0, 10}}, {100, {0, 2}}, {40.15, {9, 10}}}, 200},
+    AreaCase{"LensInALensComesAfterBoth", kFlat,
+             {{{5, 3}, {15, 3}, {15, 8}, {5, 8}, {5, 3}}, {{8, 4}, {12, 4}, {12, 6}, {8, 6}, {8, 4}}}, 0,
+             {{200, {0, 10}}, {50, {5, 8}}, {8, {8, 6}}}, 200}),
     table::RowName());
 
 TEST(AreaBuild, SameInputSameRings)

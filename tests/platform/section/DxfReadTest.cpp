@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TableRow.h"
 
 #include "util/TextUtil.h"
@@ -375,7 +376,27 @@ INSTANTIATE_TEST_SUITE_P(Lines, DxfChainTest, testing::Values(
     ChainCase{"EndsFartherApartDoNot", {{0, 0, 1, 0}, {1, 2e-6, 2, 0}}, {2, 2}, false},
     ChainCase{"RingWithNoiseClosesExactly",
               {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 3e-7, -4e-7}}, {5}, true},
-    ChainCase{"LineShorterThanTheToleranceIsNone", {{0, 0, 1, 0}, {1, 0, 1 + 5e-7, 0}, {1, 0, 2, 0}}, {3}, false}),
+    ChainCase{"LineShorterThanTheToleranceIsNone", {{0, 0, 1, 0}, {1, 0, 1 + 5e-7, 0}, {1, 0, 2, 0}}, {3}, false},
+    // The ends of a line of slope -31 fall into one bucket of a hash that only adds x * 31 and y.
+    ChainCase{"ChainOfSlopeMinus31StaysOneChain",
+              {{2, -62, 3, -93}, {0, 0, 1, -31}, {3, -93, 4, -124}, {1, -31, 2, -62}}, {5}, false}),
     table::RowName());
+
+TEST(DxfRead, FileTooLargeForMemoryReadsNothing)
+{
+    const std::string path = WriteDxf("TooLarge", "R2000", "cp932", kTwoTerrains);
+    const std::string huge = path + ".huge";
+    std::filesystem::copy_file(path, huge, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(huge, 100 << 20);
+    CPqrbIn library;
+    library.SetLayerName(kLayers);
+    ASSERT_EQ(library.OpenCadFile(path, kAppSwitches), 1);
+    {
+        const ScopedAllocationLimit limit(64 << 20);
+        EXPECT_EQ(library.OpenCadFile(huge, kAppSwitches), 0);
+    }
+    EXPECT_EQ(library.GetShapeCount(0), 2) << "shapes unchanged";
+    std::filesystem::remove(huge);
+}
 
 }  // namespace

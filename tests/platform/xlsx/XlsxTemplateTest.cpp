@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TableRow.h"
+#include "tests/support/AllocationLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XlsxCheck.h"
 #include "tests/platform/xlsx/XlsxFixture.h"
@@ -152,6 +153,7 @@ struct DamageCase : table::Row {
     const char* part;  // "" replaces the whole file
     std::optional<std::string> data;
     Fails fails;
+    size_t memory = 0;  // the largest allocation that succeeds while the template opens; 0: any
 };
 
 class DamagedTemplateTest : public testing::TestWithParam<DamageCase> {};
@@ -168,7 +170,11 @@ TEST_P(DamagedTemplateTest, FailsCleanly)
         path = TemplateFile(folder, {{c.part, c.data}});
     }
     TestReport r;
+    std::optional<ScopedAllocationLimit> limit;
+    if (c.memory)
+        limit.emplace(c.memory);
     const bool started = r.xlsx.start.PutFileName(path) && r.xlsx.start.File();
+    limit.reset();
     ASSERT_EQ(started, c.fails != Fails::AtStart);
     if (!started)
         return;
@@ -199,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedTemplateTest, testing::Values(
                R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)",
                Fails::AtStart},
     DamageCase{"WorkbookNotXml", "xl/workbook.xml", "<workbook", Fails::AtStart},
+    DamageCase{"PartTooLargeForMemory", "docProps/core.xml", std::string(24 << 20, ' '), Fails::AtStart, 16 << 20},
     DamageCase{"WorkbookWithPrefix", "xl/workbook.xml",
                R"(<x:workbook xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)",
                Fails::AtStart},

@@ -1,0 +1,11 @@
+#pragma once
+// What the tables under the section share: their pen, and how much a row's
+// numbers shrink to fit their room.
+
+#include "platform/dc/DeviceContext.h"
+
+inline const DcPen TABLE_PEN = DcPen::Solid(1, 0x000000);
+
+// The factor on the 3.5 mm number size of a row whose numbers need
+// (decimals + reserve) x 3.5 mm where there are `room` mm: 1 when they fit.
+double ReductionFactor(int decimals, int reserve, double room);
