@@ -8,6 +8,7 @@
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
+#include "files/JsonWriter.h"
 #include "model/Case.h"
 #include "model/CaseListServices.h"
 #include "tests/draw/CadProbe.h"
@@ -15,6 +16,14 @@
 #include "tests/support/TableRow.h"
 
 namespace {
+
+// The case as the document file holds it.
+std::string CaseText(const Dataset::CCase& c)
+{
+    JsonWriter w;
+    WriteCaseJson(w, c);
+    return w.Output();
+}
 
 using Dataset::CVertex;
 
@@ -134,10 +143,10 @@ TEST(CaseDrawing, DrawsTheCaseItIsGivenAndChangesNothingInIt)
     drawn.placement.placements[0].numcontinue = 1;  // range 0 never continues; drawing does not repair it
     Dataset::CCase& current = drawingcases::OneRange(services);
     ASSERT_EQ(services.GetCurrentCase(), &current);
-    const nlohmann::json before = CaseToJson(drawn);
+    const std::string before = CaseText(drawn);
     CadProbe probe(drawn.rangeMin, drawn.rangeMax);
     drawn.Draw(probe.ctx);
-    EXPECT_EQ(CaseToJson(drawn), before);
+    EXPECT_EQ(CaseText(drawn), before);
     const std::vector<std::string> texts = probe.TextStrings(LAYER_TABLE);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "B1"), texts.end()) << "the band names the drawn case's piles";
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "No.1"), texts.end()) << "not the current case's";
