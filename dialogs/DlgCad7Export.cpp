@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -171,6 +172,7 @@ void DlgCad7Export::InitControls()
     grid_->SetColWidth(COL_ELEMENT, 110);
     grid_->SetColWidth(COL_LAYER, 100);
     grid_->setMinimumWidth(40 + 110 + 100 + 24);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->SetCellType(COL_OUTPUT, -1, GridCellType::Check);
     grid_->SetCellType(COL_ELEMENT, -1, GridCellType::Static);
     grid_->SetCellType(COL_LAYER, -1, GridCellType::Static);

@@ -209,6 +209,7 @@ TEST_F(CadExportDialogTest, ItCannotShrinkAndRendersOnceAResizeSettles)
 
 TEST_F(CadExportDialogTest, LooksForAPerson)
 {
+    ASSERT_EQ(PlaceThreePiles(services.Case()), 3);
     Open();
     QApplication::processEvents();
     const QImage picture = dialog->grab().toImage();
