@@ -78,8 +78,11 @@ protected:
         Dataset::CCase& c = Case();
         SetSlopeSection(c);
         ASSERT_EQ(::PlaceThreePiles(c), 3);
-        c.rangeMin = {0, 0};
-        c.rangeMax = {40, 35};
+        c.strata[0].fill = 0x99CCFF;
+        c.strata[1].fill = 0xCCCCCC;
+        // The whole slope and the scaffolds above it on the sheet.
+        c.rangeMin = {0, 5};
+        c.rangeMax = {60, 40};
         Frame().GetActiveCaseView()->SetWorldRange(c.rangeMin, c.rangeMax);
         Frame().GetActiveCaseView()->OnResetZoom();
         Pump();
@@ -241,8 +244,15 @@ struct DisplayRow : table::Row {
 
 class DisplaySettingCommand : public OutputCommandsTest, public testing::WithParamInterface<DisplayRow> {};
 
-TEST_P(DisplaySettingCommand, CancelPutsTheSettingsBackAndTheFileKeepsThem)
+TEST_P(DisplaySettingCommand, CancelPutsTheSettingsAndThePictureBack)
 {
+    PlaceThreePiles();
+    Case().scaffolds.CreateDefault(Case().placement);
+    Case().scaffolds.CalcAreas(Case().lines[Dataset::LINE_PLANNED_TERRAIN]);
+    CVantrellaView* view = Frame().GetActiveCaseView();
+    view->InvalidateView();
+    Pump();
+    const QImage before = view->Picture().copy();
     CAppSetting& s = Frame().Setting();
     s.path_prjfile = folder.File("北山.vnt");
     s.path_output_cad = folder.Path();
@@ -250,15 +260,20 @@ TEST_P(DisplaySettingCommand, CancelPutsTheSettingsBackAndTheFileKeepsThem)
         std::filesystem::remove(ProgramFile("setting.json"));
         std::filesystem::create_directory(ProgramFile("setting.json"));
     }
-    answers.Add([](QWidget* w) {
+    bool scaffoldsHidden = false;
+    answers.Add([&](QWidget* w) {
         auto* dialog = qobject_cast<DlgDisplaySetting*>(w);
         ASSERT_NE(dialog, nullptr) << ModalAnswers::Describe(w);
         dialog->ScaffoldBox()->click();
+        EXPECT_FALSE(s.show_scaffold) << "a click did not switch at once";
+        Pump();
+        scaffoldsHidden = view->Picture() != before;
         dialog->DimensionBox()->click();
-        EXPECT_FALSE(GetMainFrame()->Setting().show_scaffold) << "a click did not switch at once";
         dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     });
     Run(ID_DISPLAY_SETTING);
+    EXPECT_TRUE(scaffoldsHidden) << "the view did not show the click while the dialog was open";
+    EXPECT_TRUE(view->Picture() == before) << "Cancel left the drawing changed";
     EXPECT_TRUE(s.show_scaffold);
     EXPECT_TRUE(s.show_sakukou_dim);
     EXPECT_EQ(s.path_prjfile, folder.File("北山.vnt")) << "Cancel lost the remembered document";
@@ -272,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DisplaySettingCommand,
 
 TEST_F(OutputCommandsTest, TheBandSurvivesSaveAndReopen)
 {
+    PlaceThreePiles();
     answers.Add([](QWidget* w) {
         auto* dialog = qobject_cast<DlgTableSetting*>(w);
         ASSERT_NE(dialog, nullptr) << ModalAnswers::Describe(w);
@@ -279,8 +295,10 @@ TEST_F(OutputCommandsTest, TheBandSurvivesSaveAndReopen)
         dialog->RowBox(Dataset::ROW_PLAN_COORDS)->click();
         dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
+    const QImage table = Frame().GetActiveCaseView()->Picture().copy();
     Run(ID_TABLE_SETTING);
     EXPECT_EQ(Case().tables.style, Dataset::TABLE_PILE_BAND);
+    EXPECT_TRUE(Frame().GetActiveCaseView()->Picture() != table) << "the view still shows the table";
     EXPECT_TRUE(app->IsModified()) << "the new table would be lost without a question";
 
     const std::string path = folder.File("帯.vnt");
