@@ -22,6 +22,7 @@
 #include "app/VantrellaView.h"
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgSiteSetting.h"
+#include "model/CaseListServices.h"
 #include "util/Runtime.h"
 
 namespace {
@@ -53,7 +54,8 @@ void BuildCase(Dataset::CCase& c)
     range.pitch = (SECTION - 20) / PILES;
     range.fieldleft = 10;
     range.fieldright = 10 + (PILES - 1) * range.pitch;
-    range.GeneratePiles();
+    if (range.GeneratePiles() != PILES)
+        std::abort();
     c.SetDrawRange(Dataset::CVertex(0, 40), Dataset::CVertex(SECTION, 130));
 }
 
@@ -108,10 +110,11 @@ BENCHMARK(ViewRepaint)->Unit(benchmark::kMillisecond);
 
 void BareCaseDrawing(benchmark::State& state)
 {
-    CDrawContext ctx;
-    Dataset::CCase c;
-    c.InitLines();
+    // The piles are generated for the current case of the services.
+    ScopedCaseListServices services;
+    Dataset::CCase& c = *services.NewCaseDocument();
     BuildCase(c);
+    CDrawContext ctx;
     ctx.clientSize = {WIDTH, HEIGHT};
     ctx.SetWorldRange(c.rangeMin, c.rangeMax);
     ctx.Fit();

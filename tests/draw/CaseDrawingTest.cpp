@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include "files/AppSetting.h"
 #include "files/CaseJson.h"
@@ -17,7 +16,7 @@
 
 namespace {
 
-// The case as the document file holds it.
+// Every stored field of a case, as the document file writes it.
 std::string CaseText(const Dataset::CCase& c)
 {
     JsonWriter w;
