@@ -120,6 +120,7 @@ CadSectionRead ReadSectionFromCad(Dataset::CCase& c)
         c.strata.clear();
         result.strataCleared = true;
     }
+    result.changed = reader.Any() || boundaries > 0 || result.strataCleared;
     // Drilling records name strata by index: none may outlive its stratum.
     for (Dataset::CPlaceRange& range : c.placement.placements)
         for (Dataset::CPile& pile : range.piles)

@@ -13,6 +13,7 @@ class CCase;
 
 struct CadSectionRead {
     bool read = false;           // a file was chosen and read; else nothing changed
+    bool changed = false;        // lines, range or strata of the case changed
     bool strataCleared = false;  // the case had strata, now it has none
 };
 

@@ -66,7 +66,8 @@ void OnReadCadFile(CMainFrame& frame)
     if (!read.read)
         return;
     // New lines: closing must ask before they are lost.
-    c->SetModified(1);
+    if (read.changed)
+        c->SetModified(1);
     CVantrellaView* view = frame.GetActiveCaseView();
     view->SetWorldRange(c->rangeMin, c->rangeMax);
     view->OnResetZoom();

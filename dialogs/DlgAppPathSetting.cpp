@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "dialogs/DialogButtons.h"
 #include "model/Services.h"
 #include "util/TextUtil.h"
@@ -29,6 +31,11 @@ DlgAppPathSetting::DlgAppPathSetting(QWidget* parent) : QDialog(parent)
     auto* explanation = new QLabel(QString::fromUtf8(APP_PATH_EXPLANATION), about);
     explanation->setObjectName(QStringLiteral("explanation"));
     explanation->setWordWrap(true);
+    // Wide enough that the explanation's lines break where the text breaks them.
+    int widest = 0;
+    for (const QString& line : explanation->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, explanation->fontMetrics().horizontalAdvance(line));
+    explanation->setMinimumWidth(widest + 8);
     auto* aboutLayout = new QVBoxLayout(about);
     aboutLayout->addWidget(explanation);
 

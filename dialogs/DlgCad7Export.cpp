@@ -137,7 +137,6 @@ DlgCad7Export::DlgCad7Export(QWidget* parent) : QDialog(parent), ctx_(Services()
     setMaximumSize(size() + QSize(2000, 2000));
     layout->activate();
     UpdatePreview();
-    initialising_ = false;
 }
 
 QAbstractButton* DlgCad7Export::PrefixButton(int prefix) const { return prefixGroup_->button(prefix); }
@@ -242,7 +241,7 @@ void DlgCad7Export::OnCadOutput()
             request.selectedFilter = static_cast<int>(i);
     }
     request.defaultSuffix = QString::fromLatin1(ProposedCadExtension());
-    const QString chosen = ChooseSaveFile(nullptr, request);
+    const QString chosen = ChooseSaveFile(this, request);
     if (chosen.isEmpty()) {
         preview_->setEnabled(true);
         return;
@@ -290,6 +289,13 @@ void DlgCad7Export::OnGridClick(int col, int row)
         if (GridGetInt(*grid_, COL_OUTPUT, r) == 0 && !GridIsLocked(*grid_, COL_OUTPUT, r))
             on = 1;
     SetAllLayers(on, false);
+}
+
+void DlgCad7Export::showEvent(QShowEvent* event)
+{
+    // Showing delivers the first size, which the opening has rendered already.
+    QDialog::showEvent(event);
+    initialising_ = false;
 }
 
 void DlgCad7Export::resizeEvent(QResizeEvent* event)

@@ -50,6 +50,7 @@ public:
     void UpdatePreview();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -11,6 +11,7 @@ DlgDisplaySetting::DlgDisplaySetting(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("図面の表示設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumWidth(260);
     dimensions_ = new QCheckBox(QStringLiteral("層毎の削孔長寸法を表示"), this);
     scaffolds_ = new QCheckBox(QStringLiteral("足場工の表示"), this);
     dimensions_->setObjectName(QStringLiteral("showDimensions"));

@@ -407,17 +407,32 @@ TEST_F(OutputCommandsTest, AFileWithoutBoundariesKeepsThemAndAsksNothing)
     EXPECT_TRUE(app->IsModified());
 }
 
-TEST_F(OutputCommandsTest, NoFileChosenChangesNothing)
+struct NothingReadRow : table::Row {
+    const char* fixture;  // null: the file dialog is cancelled
+};
+
+class CadReadOfNothing : public OutputCommandsTest, public testing::WithParamInterface<NothingReadRow> {};
+
+TEST_P(CadReadOfNothing, ChangesNothingAndMarksNothing)
 {
     Dataset::CCase& c = Case();
     const Dataset::CVertex min = c.rangeMin, max = c.rangeMax;
-    answers.Cancel();
+    if (GetParam().fixture)
+        ChooseFile(Fixture(GetParam().fixture));
+    else
+        answers.Cancel();
     Run(ID_READ_CAD);
     EXPECT_TRUE(c.lines[Dataset::LINE_PLANNED_TERRAIN].points.empty());
+    EXPECT_EQ(c.lines.size(), 5u);
     EXPECT_EQ(c.rangeMin.y, min.y);
     EXPECT_EQ(c.rangeMax.x, max.x);
-    EXPECT_FALSE(app->IsModified());
+    EXPECT_FALSE(app->IsModified()) << "closing would ask about a change that is not there";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CadReadOfNothing,
+                         testing::Values(NothingReadRow{"ACancelledChoiceChangesTheCase", nullptr},
+                                         NothingReadRow{"AFileOfOtherLayersChangesTheCase", "other-layers.dxf"}),
+                         table::RowName());
 
 TEST_F(OutputCommandsTest, ARunningCommandKeepsTheCadFileClosed)
 {

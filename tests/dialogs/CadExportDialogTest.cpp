@@ -114,6 +114,8 @@ TEST_F(CadExportDialogTest, OpeningRendersA1At250WithEveryLayerOnAndPrefixD)
     EXPECT_TRUE(UsedLayers().count("D-TTL")) << "the figure frame is missing";
     EXPECT_EQ(ctx.clientSize, (PixelSize{1000, 700})) << "the view's surface size was not put back";
     EXPECT_EQ(ctx.cadControl, nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(dialog->Renderings(), 1) << "showing the dialog rendered it again";
 }
 
 struct ChoiceRow : table::Row {
