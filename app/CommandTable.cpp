@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "app/CommandInputShape.h"
+#include "app/CommandSetPlacement.h"
+#include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
 namespace {
@@ -14,9 +17,11 @@ CommandFactory Make()
 
 std::map<unsigned, CommandFactory>& Table()
 {
-    // One line per command, for example:
-    //   {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+    // One line per command.
     static std::map<unsigned, CommandFactory> table = {
+        {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
+        {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
+        {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
     };
     return table;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// "OK" and "キャンセル" of a modal dialog, as its accept and reject: OK is
-// the default button, and the two are named "ok" and "cancel" for the
-// windows and tests around the dialog.
+// The OK and キャンセル buttons of a modal dialog, named "ok" and "cancel",
+// OK the default, wired to the dialog's accept and reject.
 
 class QDialog;
 class QDialogButtonBox;
 
-QDialogButtonBox* AddOkCancelButtons(QDialog* dialog);
+QDialogButtonBox* MakeOkCancelButtons(QDialog& dialog);

@@ -39,7 +39,7 @@ DlgAppPathSetting::DlgAppPathSetting(QWidget* parent) : QDialog(parent)
     auto* aboutLayout = new QVBoxLayout(about);
     aboutLayout->addWidget(explanation);
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
     connect(browse, &QPushButton::clicked, this, &DlgAppPathSetting::OnBrowse);
 
     auto* path = new QHBoxLayout;

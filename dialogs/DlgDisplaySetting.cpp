@@ -17,7 +17,7 @@ DlgDisplaySetting::DlgDisplaySetting(QWidget* parent) : QDialog(parent)
     dimensions_->setObjectName(QStringLiteral("showDimensions"));
     scaffolds_->setObjectName(QStringLiteral("showScaffold"));
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dimensions_);

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "dialogs/CommandIds.h"
+#include "dialogs/DialogButtons.h"
 #include "model/Services.h"
 #include "util/Geometry.h"
 #include "util/NumberText.h"
@@ -87,14 +88,7 @@ DlgSiteSetting::DlgSiteSetting(Dataset::CCase* edited, QWidget* parent) : QDialo
     }
     ownGrid->addWidget(range, 4, 0, 1, 2);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DlgSiteSetting::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DlgSiteSetting::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(shared);

@@ -61,7 +61,7 @@ DlgTableSetting::DlgTableSetting(Dataset::CCase* edited, QWidget* parent) : QDia
                                {"■　地盤高", "■　杭頭高", "■　継手箇所数", "■　杭長", "■　削孔長"}, {rows_[3], rows_[4]},
                                this);
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(table);

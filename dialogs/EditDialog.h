@@ -44,6 +44,9 @@ public:
     // from now on, however the dialog ends, unless Cancel puts the copy back.
     void SetModified();
     bool IsModified() const { return modified_; }
+    // Cancel asks before it drops the dialog's work, though the case does not
+    // count as modified (yet): a dialog that decides that at OK.
+    void SetAskBeforeCancel() { modified_ = true; }
 
     // What the buttons and the close box do.
     void OnOK();

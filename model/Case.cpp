@@ -182,4 +182,14 @@ void CCase::ClearRanges()
     scaffolds.Clear();
 }
 
+void CCase::RemoveSelectedRange()
+{
+    const int removed = placement.placeselect;
+    if (!placement.GetRange(removed))
+        return;
+    placement.RemoveSelectedRange();
+    static const CLine noTerrain;
+    scaffolds.RemoveRange(removed, placement, lines.empty() ? noTerrain : lines[LINE_PLANNED_TERRAIN]);
+}
+
 }  // namespace Dataset

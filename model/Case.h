@@ -59,6 +59,9 @@ public:
     std::string MakeFileName(const std::string& base) const;
     // Removes every placement range, and the scaffold spans and areas on them.
     void ClearRanges();
+    // Removes the selected range as the placement does, and keeps the
+    // scaffold naming only ranges and piles that remain.
+    void RemoveSelectedRange();
     // Elevation of line `line` at x, the lower one where it is vertical; unset
     // where the line does not reach x or does not exist.
     double GetLineElevation(int line, double x);

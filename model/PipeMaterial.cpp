@@ -38,6 +38,15 @@ std::string CPipeMaterial::MakeLabel()
     return name;
 }
 
+void CPipeMaterial::TakePipe(const CPipeMaterial& chosen)
+{
+    d = chosen.d;
+    t = chosen.t;
+    name = chosen.name;
+    code = chosen.code;
+    innormal = chosen.innormal;
+}
+
 std::string CPipeMaterial::GetSizeText(bool wholeDiameter) const
 {
     return "d" + FormatDouble(d, wholeDiameter ? 0 : 1) + " t" + FormatDouble(t, 1);

@@ -20,6 +20,10 @@ public:
     int GetBoreDiameter() const;
     // Sets `name` to the grade text and the dimensions, and returns it.
     std::string MakeLabel();
+    // A pipe chosen from the steel-pipe table: its label, size, grade and
+    // method, so that the label and the data say the same; the drilling
+    // machine and the filling are the range's and stay.
+    void TakePipe(const CPipeMaterial& chosen);
     // "d500 t10.0": the diameter without decimals when it is whole, else with one.
     std::string GetSizeText(bool wholeDiameter) const;
 };

@@ -1,6 +1,7 @@
 #include "model/PlacementRules.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "model/Case.h"
 #include "model/PlaceRange.h"
@@ -35,6 +36,16 @@ PlacementCheck CheckPlacementUpdate(const CCase& c, double enteredAvoid1)
     if (refusal.control != CONTROL_NONE)
         check.refusals.push_back(std::move(refusal));
     return check;
+}
+
+bool SamePlacementRules(const CPlaceRange& a, const CPlaceRange& b)
+{
+    const auto rules = [](const CPlaceRange& r) {
+        return std::tie(r.fieldleft, r.fieldright, r.pitch, r.angle, r.how, r.base_x, r.base_left, r.base_right,
+                        r.len_head, r.round_top, r.len_neire, r.len_maximum, r.len_minimum, r.round_val, r.avoid_0,
+                        r.avoid_1, r.avoid_2, r.useWeakdepth, r.weakdepth, r.zai.d);
+    };
+    return rules(a) == rules(b);
 }
 
 namespace {

@@ -50,6 +50,10 @@ PlacementCheck CheckPlacementUpdate(const CCase& c, double enteredAvoid1);
 // message when all hold. A value that is no number fails its rule.
 RuleRefusal CheckRangeRules(const CPlaceRange& range, double enteredAvoid1);
 
+// True when generation reads the same values from both ranges (exactly):
+// piles generated under one stand as they would under the other.
+bool SamePlacementRules(const CPlaceRange& a, const CPlaceRange& b);
+
 // Bounds of values from outside. A standard pipe is far below them; a value
 // beyond them can only be a damaged or hostile file.
 inline constexpr double MIN_PIPE_DIAMETER = 10;    // mm

@@ -150,6 +150,45 @@ bool CScaffoldSet::Validate(const CPlacement& placement) const
     return true;
 }
 
+void CScaffoldSet::RemoveRange(int removed, const CPlacement& placement, const CLine& terrain)
+{
+    // The removed range's piles sat between flat piles `after` - 1 and `after`.
+    int after = 0;
+    for (int r = 0; r < removed && r < placement.GetRangeCount(); ++r)
+        after += static_cast<int>(placement.placements[r].piles.size());
+    const auto remap = [&](const PileIndex& index, bool isStart, PileIndex& out) {
+        out = index;
+        if (index.first < removed)
+            return true;
+        if (index.first > removed) {
+            out.first = index.first - 1;
+            return true;
+        }
+        out = placement.FlatToIndex(isStart ? after : after - 1);
+        return out != NO_PILE;
+    };
+    std::vector<CScaffold> kept;
+    for (const CScaffold& span : scaffolds) {
+        PileIndex start, end;
+        if (!remap(span.start, true, start) || !remap(span.end, false, end))
+            continue;
+        CScaffold moved = span;
+        moved.SetStart(placement, start.first, start.second);
+        moved.SetEnd(placement, end.first, end.second);
+        const int first = placement.IndexToFlat(moved.start.first, moved.start.second);
+        const int last = placement.IndexToFlat(moved.end.first, moved.end.second);
+        if (first >= 0 && last >= 0 && first > last)
+            continue;
+        kept.push_back(moved);
+    }
+    const bool hadAreas = !scaffold_hatch.empty();
+    scaffolds = std::move(kept);
+    if (scaffolds.empty())
+        Clear();
+    else if (hadAreas)
+        CalcAreas(terrain);
+}
+
 CLine IntersectPolyline(const std::vector<CVertex>& points, const CVertex& a, const CVertex& b)
 {
     CLine crossings;

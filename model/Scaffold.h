@@ -42,6 +42,12 @@ public:
     void RemoveAt(int i);
     void Relink(const CPlacement& placement);
     bool Validate(const CPlacement& placement) const;
+    // After range `removed` has left `placement`: later ranges are renumbered,
+    // a span's end in the removed range moves back to the last pile before it
+    // and its start on to the first pile after it, and a span left with no
+    // pile of its own goes. Areas that were computed are computed again on
+    // `terrain`; without spans the set is cleared.
+    void RemoveRange(int removed, const CPlacement& placement, const CLine& terrain);
     bool HasAreas() const { return !scaffolds.empty() && !scaffold_hatch.empty(); }
     void CalcAreas(const CLine& terrain);
     // The areas hatched, each with its area written inside.

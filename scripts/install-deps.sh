@@ -14,6 +14,8 @@ packages=(
   fonts-ipafont-gothic xvfb xauth poppler-utils imagemagick
   # independent checkers, run with Debian's own python3
   python3 python3-ezdxf python3-openpyxl libreoffice-calc-nogui
+  # the DWG readers of ../shared/tools/dwg (Node.js comes with the machine image)
+  librecad xdotool imagemagick
   # poppler's tools read the manual back
   poppler-utils
   # ezdxf's drawing add-on renders DXF files to PNG for a look

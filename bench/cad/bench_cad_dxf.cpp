@@ -1,6 +1,7 @@
 // Records a drawing of 50,000 elements through the control and saves it as
-// DXF; the ezdxf peer (ezdxf_peer.py) writes the same entities once, and the
-// ratio of its time to ours is reported as the counter "x_faster_than_ezdxf".
+// DXF and as DWG; the ezdxf peer (ezdxf_peer.py) writes the same entities
+// once as DXF, and the ratio of its time to ours is reported as the counter
+// "x_faster_than_ezdxf". The DWG save should take no longer than the DXF save.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/cad/CT_Lm4Gen7.h"
+#include "platform/cad/DwgWriter.h"
 #include "platform/cad/DxfWriter.h"
 
 namespace {
@@ -96,9 +98,9 @@ double PeerSeconds()
     return seconds;
 }
 
-void BM_RecordAndSaveDxf(benchmark::State& state)
+void RecordAndSave(benchmark::State& state, const char* file, bool againstEzdxf)
 {
-    const std::string path = TempPath("vantrella-bench.dxf");
+    const std::string path = TempPath(file);
     CT_Lm4Gen7 control;
     double total = 0;
     for (auto _ : state) {
@@ -111,24 +113,35 @@ void BM_RecordAndSaveDxf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * ELEMENTS);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     const double ours = total / static_cast<double>(state.iterations());
-    const double peer = PeerSeconds();
+    const double peer = againstEzdxf ? PeerSeconds() : -1;
     if (peer > 0) {
         state.counters["ezdxf_s"] = peer;
         state.counters["x_faster_than_ezdxf"] = peer / ours;
     }
     std::filesystem::remove(path);
 }
+
+void BM_RecordAndSaveDxf(benchmark::State& state) { RecordAndSave(state, "vantrella-bench.dxf", true); }
 BENCHMARK(BM_RecordAndSaveDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_WriteDxfInMemory(benchmark::State& state)
+void BM_RecordAndSaveDwg(benchmark::State& state) { RecordAndSave(state, "vantrella-bench.dwg", false); }
+BENCHMARK(BM_RecordAndSaveDwg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+template <auto Write>
+void WriteInMemory(benchmark::State& state)
 {
     CT_Lm4Gen7 control;
     Record(control, ELEMENTS);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cad::WriteDxf(control.Drawing()));
+        benchmark::DoNotOptimize(Write(control.Drawing()));
     state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
+
+void BM_WriteDxfInMemory(benchmark::State& state) { WriteInMemory<cad::WriteDxf>(state); }
 BENCHMARK(BM_WriteDxfInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDwgInMemory(benchmark::State& state) { WriteInMemory<cad::WriteDwg>(state); }
+BENCHMARK(BM_WriteDwgInMemory)->Unit(benchmark::kMillisecond);
 
 void BM_Record(benchmark::State& state)
 {

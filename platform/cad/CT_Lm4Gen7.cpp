@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "util/WholeFile.h"
+#include "platform/cad/DwgWriter.h"
 #include "platform/cad/DxfWriter.h"
 #include "platform/cad/LmvFile.h"
 #include "platform/cad/SxfWriter.h"
@@ -194,6 +195,8 @@ short CT_Lm4Gen7::SaveFile(const std::string& path)
     std::string bytes;
     if (ext == "dxf")
         bytes = WriteDxf(drawing_);
+    else if (ext == "dwg")
+        bytes = WriteDwg(drawing_);
     else if (ext == "lmv")
         bytes = WriteLmv(drawing_);
     else if (ext == "sfc") {
@@ -203,7 +206,7 @@ short CT_Lm4Gen7::SaveFile(const std::string& path)
         if (!WriteP21(drawing_, GetPathFileName(path), bytes))
             return 0;
     } else {
-        return 0;  // ".dwg" and anything unknown
+        return 0;  // an unknown format
     }
     return WriteWholeFile(path, bytes) ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The CAD generator control: the drawing context declares pens and layers to
 // it, sends every element, and saves the result in the format that the file
-// extension chooses (.dxf, .sfc, .p21, .lmv; .dwg is not written yet).
+// extension chooses (.dwg, .dxf, .sfc, .p21, .lmv).
 //
 // The control owns its drawing (CadDrawing.h tells the units). An element is
 // opened by BeginPolyline, BeginHatch, AddText or AddDimension and recorded

@@ -1,5 +1,7 @@
 #include "platform/cad/CadText.h"
 
+#include <string_view>
+
 #include "util/TextUtil.h"
 
 namespace cad {
@@ -84,6 +86,46 @@ std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail)
         }
     }
     return out;
+}
+
+std::string Utf8ToUnicodeEscapes(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextUtf8CodePoint(utf8, i);
+        if (IsControl(cp))
+            out += ' ';
+        else if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else
+            ForEachUtf16Unit(cp, [&](unsigned unit) {
+                out += "\\U+";
+                AppendHex4(out, unit);
+            });
+    }
+    return out;
+}
+
+std::string SymbolName(const std::string& utf8)
+{
+    std::string name;
+    for (char c : utf8) {
+        const bool bad = std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos ||
+                         static_cast<unsigned char>(c) < 0x20;
+        name += bad ? '_' : c;
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+std::string UpperAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 std::string StepString(const std::string& utf8)

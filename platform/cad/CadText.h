@@ -14,6 +14,18 @@ namespace cad {
 // would break the line structure of the file, become blanks.
 std::string Utf8ToDxfText(const std::string& utf8, bool escapeBackslashTrail = false);
 
+// ASCII in which every other character is "\U+XXXX" (UTF-16 code units),
+// the form that AutoCAD reads in any code page and that needs no code page
+// to be read right; control characters become blanks.
+std::string Utf8ToUnicodeEscapes(const std::string& utf8);
+
+// A symbol-table name: the characters that DXF and DWG names may not hold
+// become "_", trailing blanks go.
+std::string SymbolName(const std::string& utf8);
+
+// ASCII letters upper-cased, as symbol names compare.
+std::string UpperAscii(std::string s);
+
 // A STEP string literal with its quotes: ' and \ doubled, non-ASCII as
 // \X2\hhhh...\X0\ (UTF-16, big-endian hex).
 std::string StepString(const std::string& utf8);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "util/Geometry.h"
+#include "platform/cad/CadFileTables.h"
 #include "platform/cad/CadText.h"
 #include "platform/cad/DimensionStyles.h"
 
@@ -180,34 +181,6 @@ struct DxfDimension {
     unsigned record;  // handle of its block record
 };
 
-struct DxfLineType {
-    std::string name;
-    std::string description;
-    std::vector<double> elements;  // dash > 0, gap < 0, in CAD units
-};
-
-// Characters that DXF symbol names may not hold become "_".
-std::string SymbolName(const std::string& utf8)
-{
-    std::string name;
-    for (char c : utf8) {
-        const bool bad = std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos ||
-                         static_cast<unsigned char>(c) < 0x20;
-        name += bad ? '_' : c;
-    }
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
-}
-
-std::string UpperAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 long ToRgb(COLORREF c) { return static_cast<long>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
 
 class Writer {
@@ -245,27 +218,9 @@ private:
                             &modelRecord_, &paperRecord_})
             *h = New();
 
-        // Layers: "0" first, then the recorded ones in order, merged by name.
-        layers_.push_back({"0", "0", -1, false});
-        layerOf_.assign(d_.layers.size(), 0);
-        for (size_t i = 0; i < d_.layers.size(); ++i) {
-            std::string name = SymbolName(d_.layers[i].name);
-            if (name.empty())
-                continue;
-            const std::string key = UpperAscii(name);
-            size_t at = 0;
-            while (at < layers_.size() && layers_[at].key != key)
-                ++at;
-            if (at == layers_.size())
-                layers_.push_back({Utf8ToDxfText(name), key, -1, false});
-            layerOf_[i] = static_cast<int>(at);
-        }
+        for (CadFileLayer& layer : FileLayers(d_, layerOf_))
+            layers_.push_back({Utf8ToDxfText(layer.name), std::move(layer.key), layer.pen, layer.used});
         for (const CadElement& e : d_.elements) {
-            DxfLayer& layer = layers_[static_cast<size_t>(LayerOf(e))];
-            if (!layer.penSet) {
-                layer.pen = d_.PenAt(e.pen) ? e.pen : -1;
-                layer.penSet = true;
-            }
             if (const auto* dim = std::get_if<CadDimension>(&e.shape))
                 dimensions_.push_back({dim, LayOutDimension(*dim, d_.PaperUnit()), 0});
         }
@@ -280,53 +235,23 @@ private:
         }
 
         // Pens and their line types.
-        static constexpr const char* kindNames[] = {"CONTINUOUS", "DASHED", "DOTTED", "DASHDOT", "DASHDOTDOT"};
-        for (const CadPen& pen : d_.pens) {
+        std::vector<int> lineTypeOf;
+        lineTypes_ = PenLineTypes(d_.pens, unit_, lineTypeOf);
+        for (size_t i = 0; i < d_.pens.size(); ++i) {
+            const CadPen& pen = d_.pens[i];
             DxfPen out;
             // Black is the drawing's foreground: colour 7, which CAD programs
             // show white on their dark model space; a true black would vanish.
             out.colourIndex = pen.colour == 0 ? 7 : DxfColourIndex(pen.colour);
             out.trueColour = pen.colour == 0 ? -1 : ToRgb(pen.colour);
             out.lineWeight = DxfLineWeight(pen.widthMm);
-            if (!pen.dashes.empty()) {
-                DxfLineType type;
-                std::string description;
-                for (size_t i = 0; i < pen.dashes.size(); ++i) {
-                    const double length = pen.dashes[i] * unit_;
-                    type.elements.push_back(i % 2 == 0 ? length : -length);
-                    description += i % 2 == 1 ? " " : pen.dashes[i] >= 1 ? "__" : ".";
-                }
-                type.description = description;
-                const std::string base =
-                    pen.lineKind >= 1 && pen.lineKind <= 4 ? kindNames[pen.lineKind] : std::string("DASHED");
-                out.lineType = FindLineType(base, type);
-            }
+            if (lineTypeOf[i] >= 0)
+                out.lineType = lineTypes_[static_cast<size_t>(lineTypeOf[i])].name;
             pens_.push_back(std::move(out));
         }
-
     }
 
-    std::string FindLineType(const std::string& base, DxfLineType type)
-    {
-        for (int n = 1;; ++n) {
-            const std::string name = n == 1 ? base : base + std::to_string(n);
-            auto same = std::find_if(lineTypes_.begin(), lineTypes_.end(),
-                                     [&](const DxfLineType& t) { return t.name == name; });
-            if (same == lineTypes_.end()) {
-                type.name = name;
-                lineTypes_.push_back(std::move(type));
-                return name;
-            }
-            if (same->elements == type.elements)
-                return name;
-        }
-    }
-
-    int LayerOf(const CadElement& e) const
-    {
-        return e.layer >= 0 && e.layer < static_cast<int>(layerOf_.size()) ? layerOf_[static_cast<size_t>(e.layer)]
-                                                                          : 0;
-    }
+    int LayerOf(const CadElement& e) const { return FileLayerOf(e, layerOf_); }
 
     const DxfPen& PenProperties(int pen) const
     {
@@ -486,7 +411,7 @@ private:
             o.Int(73, 0);
             o.Real(40, 0.0);
         }
-        for (const DxfLineType& t : lineTypes_) {
+        for (const CadLineType& t : lineTypes_) {
             RecordHead("LTYPE", ltypeTable_, "AcDbLinetypeTableRecord");
             o.Str(2, t.name);
             o.Int(70, 0);
@@ -997,7 +922,7 @@ private:
     std::vector<DxfLayer> layers_;
     std::vector<int> layerOf_;
     std::vector<DxfPen> pens_;
-    std::vector<DxfLineType> lineTypes_;
+    std::vector<CadLineType> lineTypes_;
     std::vector<DxfDimension> dimensions_;  // in the order of the elements
     DimensionStyles dimStyles_;
     unsigned textStyle_ = 0;  // handle of the Japanese text style

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cad/DwgWriter.h"
 #include "platform/cad/DxfWriter.h"
 #include "platform/cad/LmvFile.h"
 #include "platform/cad/SxfWriter.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!cad::ReadLmv(cad::WriteLmv(drawing), again) || !(again == drawing))
         std::abort();
     std::string out = cad::WriteDxf(drawing);
+    out = cad::WriteDwg(drawing);
     cad::WriteSfc(drawing, "fuzz.sfc", out);
     cad::WriteP21(drawing, "fuzz.p21", out);
     return 0;

@@ -71,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, MakeLabelTest, testing::Values(
     LabelCase{"NegativeGradeDimensionsOnly", 500, 10, -1, "d500 t10.0"}),
     table::RowName());
 
+TEST(PipeMaterial, AChosenTablePipeBringsItsGradeAndMethod)
+{
+    CPipeMaterial range = Pipe(500, 10, 1, 1);
+    range.macine = 1;
+    range.MakeLabel();
+    CPipeMaterial chosen = Pipe(711.2, 16, 0, 3);
+    chosen.innormal = 1;
+    chosen.MakeLabel();
+
+    range.TakePipe(chosen);
+    EXPECT_EQ(range.name, "SKK 570材 d711.2 t16.0");
+    EXPECT_EQ(range.d, 711.2);
+    EXPECT_EQ(range.t, 16);
+    EXPECT_EQ(range.code, 3);
+    EXPECT_EQ(range.innormal, 1);
+    // How the range is drilled and filled is no property of the pipe.
+    EXPECT_EQ(range.macine, 1);
+    EXPECT_EQ(range.fill, 1);
+}
+
 struct SegmentCase : table::Row {
     CPile pile;
     std::vector<double> rounded;  // GetSegmentLength per segment

@@ -145,3 +145,52 @@ INSTANTIATE_TEST_SUITE_P(Pipes, PipeRuleTest, testing::Values(
 ), table::RowName());
 
 }  // namespace
+
+namespace {
+
+// One value of a range changed; whether the piles then stand otherwise.
+struct RuleChange : table::Row {
+    void (*change)(CPlaceRange&);
+    bool same;
+};
+
+class SameRulesTest : public testing::TestWithParam<RuleChange> {};
+
+TEST_P(SameRulesTest, TellsTheValuesThatMovePiles)
+{
+    CPlaceRange before;
+    CPlaceRange after = before;
+    GetParam().change(after);
+    EXPECT_EQ(SamePlacementRules(before, after), GetParam().same);
+    EXPECT_EQ(SamePlacementRules(after, before), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SameRulesTest, testing::Values(
+    RuleChange{"NothingChanged", [](CPlaceRange&) {}, true},
+    RuleChange{"PilesAreNotRules", [](CPlaceRange& r) { r.piles.emplace_back(1, 10, 10, 0); }, true},
+    RuleChange{"TheNameMovesNoPile", [](CPlaceRange& r) { r.name = "別名"; }, true},
+    RuleChange{"NumberingMovesNoPile", [](CPlaceRange& r) { r.headnumber = 5; r.headerstr = "B-"; r.numcontinue = 1; }, true},
+    RuleChange{"GradeAndFillingMoveNoPile", [](CPlaceRange& r) { r.zai.code = 3; r.zai.fill = 1; r.zai.t = 12; }, true},
+    RuleChange{"LeftLimit", [](CPlaceRange& r) { r.fieldleft = 1; }, false},
+    RuleChange{"RightLimit", [](CPlaceRange& r) { r.fieldright = 30; }, false},
+    RuleChange{"Pitch", [](CPlaceRange& r) { r.pitch = 2.5; }, false},
+    RuleChange{"Angle", [](CPlaceRange& r) { r.angle = 30; }, false},
+    RuleChange{"AllocationMode", [](CPlaceRange& r) { r.how = ALLOCATE_FROM_LEFT; }, false},
+    RuleChange{"BasePoint", [](CPlaceRange& r) { r.base_x = 3; }, false},
+    RuleChange{"LeftOffset", [](CPlaceRange& r) { r.base_left = 0.5; }, false},
+    RuleChange{"RightOffset", [](CPlaceRange& r) { r.base_right = 0.5; }, false},
+    RuleChange{"HeadDepth", [](CPlaceRange& r) { r.len_head = 0.5; }, false},
+    RuleChange{"HeadRounding", [](CPlaceRange& r) { r.round_top = 0.5; }, false},
+    RuleChange{"Embedment", [](CPlaceRange& r) { r.len_neire = 5; }, false},
+    RuleChange{"StandardLength", [](CPlaceRange& r) { r.len_maximum = 8; }, false},
+    RuleChange{"ShortestTopSegment", [](CPlaceRange& r) { r.len_minimum = 3; }, false},
+    RuleChange{"LengthStep", [](CPlaceRange& r) { r.round_val = 1; }, false},
+    RuleChange{"SlipClearance", [](CPlaceRange& r) { r.avoid_0 = 1.5; }, false},
+    RuleChange{"NeighbourClearance", [](CPlaceRange& r) { r.avoid_1 = 1.5; }, false},
+    RuleChange{"WeakClearance", [](CPlaceRange& r) { r.avoid_2 = 1.5; }, false},
+    RuleChange{"WeakLineUse", [](CPlaceRange& r) { r.useWeakdepth = 1; }, false},
+    RuleChange{"WeakLineHeight", [](CPlaceRange& r) { r.weakdepth = 2; }, false},
+    RuleChange{"DiameterKeepsNeighboursApart", [](CPlaceRange& r) { r.zai.d = 800; }, false}
+), table::RowName());
+
+}  // namespace

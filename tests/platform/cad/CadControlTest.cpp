@@ -209,7 +209,7 @@ TEST(CadControl, SaveFileRefusesFormatsItCannotWrite)
 {
     CT_Lm4Gen7 c;
     RecordSampleDrawing(c, true);
-    EXPECT_EQ(c.SaveFile("/tmp/never-written.dwg"), 0);
+    EXPECT_EQ(c.SaveFile("/tmp/never-written.dwf"), 0);
     EXPECT_EQ(c.SaveFile("/tmp/never-written.txt"), 0);
     EXPECT_EQ(c.SaveFile("/tmp/no-extension"), 0);
 }

@@ -395,61 +395,6 @@ json.dump({
 }, sys.stdout, ensure_ascii=False)
 )PY";
 
-// What the drawing context may hand over beyond the sample: many pens and
-// layers (one named like AutoCAD's own), lines of no length, outlines that
-// enclose nothing, coordinates far from the origin, long texts with control
-// characters, every alignment, a dimension of no length and one without text.
-void RecordDemandingDrawing(CT_Lm4Gen7& c)
-{
-    c.SetPaper(1, 1, 10.0, 0.0, 0.0);
-    c.SetOrigin(1, 841 / 2.0, 594 / 2.0, 0.0, 0.0);
-    c.SetScale(1000);
-    c.SetTextRatio(0.83);
-    const std::vector<std::string> names = {"defpoints", "0", "a<b>c", "表ソ", "€ 😀", "", "  trailing  "};
-    for (short i = 0; i < 40; ++i) {
-        const double dashes[4] = {2.0 + i, 0.5, 0.0, 1.0};
-        c.AddPen("pen" + std::to_string(i), static_cast<short>(i % 5), 1, 0.05 * i, 0x10305u * static_cast<unsigned>(i),
-                 0, static_cast<short>(i % 5), dashes);
-        c.AddLayer(i, "g", i < static_cast<short>(names.size()) ? names[static_cast<size_t>(i)] : "D-層" + std::to_string(i));
-    }
-    const double far = 1e12;
-    std::string longText(300, 'x');
-    longText += "表ソ\\\t\n改行";
-    for (short i = 0; i < 40; ++i) {
-        c.SelectLayer(i);
-        c.SelectPen(i);
-        RecordPolyline(c, {{i, i}, {i, i}, {i, i}});
-        RecordPolyline(c, {{-far, far}, {far, -far}});
-        c.BeginHatch(static_cast<short>(i % 3), i, 0.5, 0);
-        for (int k = 0; k < 3; ++k)
-            c.AddPoint(1, 1);
-        c.EndElement();
-        c.AddText(i % 2 ? longText : "端" + std::to_string(i), far, i, 3.5, 3.5, 0, 0.1 * i, static_cast<short>(i % 32));
-        c.EndElement();
-        c.AddDimension(i, 0, i, 0, i, 0, i, 0, 2, 1, 66, 0.2, 0.2, 1.0, 0.0, 1.8);
-        c.SetDimensionText(1, 0, "\\P{表}", i % 2, 0.0, 0);
-        c.EndElement();
-    }
-    c.EndDrawing();
-}
-
-// Numbers near the largest double: what overflows on the way into the file
-// (a dimension across the whole range, a text far narrower than high) is
-// left out; the rest stays.
-void RecordOverflowingDrawing(CT_Lm4Gen7& c)
-{
-    const double far = 1.5e308;
-    RecordPolyline(c, {{0, 0}, {1, 1}});
-    RecordPolyline(c, {{-far, 0}, {far, 0}});
-    c.AddDimension(-far, 1, far, 1, -far, 0, far, 0, 2, 1, 66, 2.5, 5.5, 2.0, 0.0, 3.5);
-    c.SetDimensionText(1, 0, "across", 1, 0.0, 0);
-    c.EndElement();
-    c.AddText("narrow", 0, 0, 1e-300, 1e10, 0, 0, 14);
-    c.EndElement();
-    c.AddText("turned", 0, 0, 3.5, 3.5, 0, 1e300, 14);
-    c.EndElement();
-}
-
 struct ValidityRow : table::Row {
     void (*record)(CT_Lm4Gen7&);
     int entities;
@@ -476,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfValidity,
     testing::Values(ValidityRow{"empty_drawing", [](CT_Lm4Gen7&) {}, 0},
                     ValidityRow{"sample", [](CT_Lm4Gen7& c) { RecordSampleDrawing(c, true); }, 15},
-                    ValidityRow{"demanding_drawing", RecordDemandingDrawing, 200},
+                    ValidityRow{"demanding_drawing", [](CT_Lm4Gen7& c) { RecordDemandingDrawing(c); }, 200},
                     ValidityRow{"overflowing_numbers", RecordOverflowingDrawing, 3}),
     table::RowName());
 

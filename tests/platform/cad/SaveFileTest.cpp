@@ -45,7 +45,8 @@ TEST(SaveFile, ExtensionIsReadInAnyCase)
     EXPECT_EQ(control.SaveFile(folder.File("B.Sfc")), 1);
     EXPECT_EQ(control.SaveFile(folder.File("C.P21")), 1);
     EXPECT_EQ(control.SaveFile(folder.File("D.LMV")), 1);
-    EXPECT_EQ(Entries(folder.Path()), 4u);
+    EXPECT_EQ(control.SaveFile(folder.File("E.Dwg")), 1);
+    EXPECT_EQ(Entries(folder.Path()), 5u);
 }
 
 TEST(SaveFile, FailsWithoutLeavingAnything)
@@ -57,7 +58,7 @@ TEST(SaveFile, FailsWithoutLeavingAnything)
     fs::create_directory(folder.File("taken.dxf"));
     EXPECT_EQ(control.SaveFile(folder.File("taken.dxf")), 0) << "a folder of that name";
     EXPECT_TRUE(fs::is_directory(folder.File("taken.dxf")));
-    EXPECT_EQ(control.SaveFile(folder.File("section.dwg")), 0) << "not written yet";
+    EXPECT_EQ(control.SaveFile(folder.File("section.dwf")), 0) << "a format it cannot write";
     EXPECT_EQ(Entries(folder.Path()), 1u);
 }
 
