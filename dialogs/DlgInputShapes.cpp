@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgInputName.h"
@@ -26,17 +25,6 @@ namespace {
 
 constexpr COLORREF BOUNDARY_COLOUR = 0x787878;
 constexpr int DECIMALS = 3;
-
-// A cell that still shows the stored number keeps the digits it does not show.
-double CellNumber(const GridControl& grid, int col, int row, double stored)
-{
-    const double read = GridGetDouble(grid, col, row, UNSET_VALUE);
-    if (stored == UNSET_VALUE || read == UNSET_VALUE)
-        return read;
-    char shown[400];
-    const auto [end, ec] = std::to_chars(shown, shown + sizeof shown, stored, std::chars_format::fixed, DECIMALS);
-    return ec == std::errc() && GridGetText(grid, col, row) == std::string(shown, end) ? stored : read;
-}
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent)
 {
@@ -211,8 +199,10 @@ void DlgInputShapes::FillGrid()
     tools_->setCurrentIndex(tabs_->currentIndex());
     rename_->setEnabled(strata_->count() > 0);
     deleteLine_->setEnabled(strata_->count() > 0);
+    // A refill is no edit of its own (a tab shown): OK marks the case for it,
+    // the handlers that change a line mark it at once.
     if (filled_)
-        SetModified();
+        SetAskBeforeCancel();
     filled_ = true;
 }
 
@@ -235,7 +225,8 @@ bool DlgInputShapes::ReadRow(int r)
     if (r <= n) {
         Dataset::CVertex& p = points[r - 1];
         // The plan coordinates stay: only the grid's three values change.
-        const double x = CellNumber(*grid_, COL_X, r, p.x), y = CellNumber(*grid_, COL_Y, r, p.y);
+        const double x = GridGetShownDouble(*grid_, COL_X, r, p.x, DECIMALS);
+        const double y = GridGetShownDouble(*grid_, COL_Y, r, p.y, DECIMALS);
         if (x == p.x && y == p.y && label == p.label)
             return false;
         p.x = x;
@@ -275,7 +266,17 @@ bool DlgInputShapes::Validate()
 {
     // However OK comes, the rows typed last are in the line before it closes.
     ReadGrid();
+    if (IsModified() && EditedCase())
+        EditedCase()->SetModified(1);
     return true;
+}
+
+void DlgInputShapes::RestoreCopy()
+{
+    if (!EditedCase())
+        return;
+    EditedCase()->lines = Copy().lines;
+    RestoreModifiedMark();
 }
 
 void DlgInputShapes::hideEvent(QHideEvent* event)
@@ -321,7 +322,8 @@ void DlgInputShapes::OnGridKeyDown(int* key, Qt::KeyboardModifiers modifiers)
 {
     if (grid_->IsEditing())
         return;
-    if (*key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+    // Delete whatever the modifiers: the keypad's Delete comes with one.
+    if (*key == Qt::Key_Delete) {
         *key = 0;
         DeleteRows();
     } else if (*key == Qt::Key_V && modifiers == Qt::ControlModifier) {
@@ -349,6 +351,7 @@ void DlgInputShapes::OnInsertRow()
     const int top = grid_->TopRow();
     const int at = std::min(r - 1, static_cast<int>(line->points.size()));
     line->points.insert(line->points.begin() + at, Dataset::CVertex());
+    SetModified();
     FillGrid();
     grid_->SetActiveCell(COL_X, r);
     grid_->SetTopRow(top);
@@ -369,8 +372,10 @@ void DlgInputShapes::DeleteRows()
         r1 = 1;
         r2 = shown;
     }
-    if (1 <= r1 && r1 <= r2 && r2 <= shown)
+    if (1 <= r1 && r1 <= r2 && r2 <= shown) {
         line->points.erase(line->points.begin() + (r1 - 1), line->points.begin() + r2);
+        SetModified();
+    }
     FillGrid();
     RefreshView();
 }
@@ -434,6 +439,7 @@ void DlgInputShapes::OnAddStratum()
     if (dialog.exec() != QDialog::Accepted)
         return;
     c->lines.emplace_back(Dataset::LINE_STRATUM_BOUNDARY, dialog.GetName(), BOUNDARY_COLOUR);
+    SetModified();
     FillStratumCombo();
     strata_->setCurrentIndex(strata_->count() - 1);
     FillGrid();
@@ -479,6 +485,7 @@ void DlgInputShapes::OnDeleteStratum()
         FillStratumCombo();
         strata_->setCurrentIndex(std::max(index - 1, 0));
     }
+    SetModified();
     FillGrid();
     RefreshView();
 }
@@ -490,6 +497,7 @@ void DlgInputShapes::OnCopySlip()
         return;
     std::vector<Dataset::CLine>& lines = EditedCase()->lines;
     lines[Dataset::LINE_EMBEDMENT].points = lines[Dataset::LINE_SLIP].points;
+    SetModified();
     FillGrid();
     RefreshView();
 }

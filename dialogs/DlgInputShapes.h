@@ -10,8 +10,6 @@
 // The grid shows at most its 1000 rows: of a longer line only the first 1000
 // points are shown and changed, and the dialog says so.
 
-#include <string>
-
 #include "dialogs/EditDialog.h"
 
 class GridControl;
@@ -58,6 +56,8 @@ public:
 
 protected:
     bool Validate() override;
+    // Only the lines: what other dialogs changed in the case meanwhile stays.
+    void RestoreCopy() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

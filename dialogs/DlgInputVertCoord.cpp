@@ -97,8 +97,9 @@ void DlgInputVertCoord::ReadGrid()
     for (size_t i = 0; i < rows_.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         Dataset::CVertex& p = terrain->points[rows_[i]];
-        p.planY = GridGetDouble(*grid_, COL_NORTH, r, UNSET_VALUE);
-        p.planX = GridGetDouble(*grid_, COL_EAST, r, UNSET_VALUE);
+        // Every cell is read back at every leave: those not typed in keep their digits.
+        p.planY = GridGetShownDouble(*grid_, COL_NORTH, r, p.planY, DECIMALS);
+        p.planX = GridGetShownDouble(*grid_, COL_EAST, r, p.planX, DECIMALS);
     }
 }
 

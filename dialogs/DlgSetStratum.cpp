@@ -20,12 +20,6 @@ namespace {
 
 constexpr int CUSTOM_COLOURS = 16;
 
-QColor ToQColor(COLORREF c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
-COLORREF ToColorRef(const QColor& c)
-{
-    return static_cast<COLORREF>(c.red()) | static_cast<COLORREF>(c.green()) << 8 | static_cast<COLORREF>(c.blue()) << 16;
-}
-
 }  // namespace
 
 const QStringList& DlgSetStratum::SoilTypes()
@@ -111,12 +105,30 @@ void DlgSetStratum::FillGrid()
 
 void DlgSetStratum::RefreshView() { Services().InvalidateActiveView(); }
 
+void DlgSetStratum::MarkEdited()
+{
+    if (EditedCase())
+        EditedCase()->SetModified(1);
+}
+
 void DlgSetStratum::RecalcDrillLengths()
 {
     Dataset::CCase* c = EditedCase();
     for (Dataset::CPlaceRange& range : c->placement.placements)
         for (Dataset::CPile& pile : range.piles)
             pile.CalcDrillLengths(c->strata);
+    recalculated_ = true;
+}
+
+void DlgSetStratum::RestoreCopy()
+{
+    if (!EditedCase())
+        return;
+    EditedCase()->strata = Copy().strata;
+    // The remainder of a まるめ調整 the user cancelled must not stay in the piles.
+    if (recalculated_)
+        RecalcDrillLengths();
+    RestoreModifiedMark();
 }
 
 void DlgSetStratum::OnBnClickedRecognize()
@@ -132,6 +144,7 @@ void DlgSetStratum::OnBnClickedRecognize()
     c->RecognizeStrata();
     // The piles' drilling lengths name strata by index: new strata, new lengths.
     RecalcDrillLengths();
+    MarkEdited();
     RefreshView();
     FillGrid();
     changed_ = true;
@@ -142,6 +155,7 @@ void DlgSetStratum::OnBnClickedAutoColor()
     if (!EditedCase())
         return;
     EditedCase()->AutoColorStrata();
+    MarkEdited();
     RefreshView();
     FillGrid();
     changed_ = true;
@@ -160,14 +174,15 @@ void DlgSetStratum::OnGridClick(int col, int row)
             if (row > static_cast<int>(strata.size()))
                 return;
             for (int i = 0; i < CUSTOM_COLOURS; ++i)
-                QColorDialog::setCustomColor(i, ToQColor(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
-            QColorDialog dialog(ToQColor(strata[row - 1].fill), this);
+                QColorDialog::setCustomColor(i, ColorFromRef(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
+            QColorDialog dialog(ColorFromRef(strata[row - 1].fill), this);
             dialog.setObjectName(QStringLiteral("colourDialog"));
             dialog.setOption(QColorDialog::DontUseNativeDialog);
             if (dialog.exec() != QDialog::Accepted || row > static_cast<int>(EditedCase()->strata.size()))
                 return;
-            EditedCase()->strata[row - 1].fill = ToColorRef(dialog.selectedColor());
+            EditedCase()->strata[row - 1].fill = RefFromColor(dialog.selectedColor());
             GridSetBackColor(*grid_, COL_COLOUR, row, EditedCase()->strata[row - 1].fill);
+            MarkEdited();
             RefreshView();
         },
         Qt::QueuedConnection);
@@ -179,6 +194,7 @@ void DlgSetStratum::OnGridChange(int col, int row)
     if (col != COL_NAME || row < 1 || row > static_cast<int>(strata.size()))
         return;
     strata[row - 1].name = GridGetText(*grid_, COL_NAME, row);
+    MarkEdited();
     RefreshView();
 }
 
@@ -189,9 +205,14 @@ void DlgSetStratum::OnGridButtonClicked(int col, int row)
     std::vector<Dataset::CPolygon>& strata = EditedCase()->strata;
     const auto first = std::find_if(strata.begin(), strata.end(), [](const Dataset::CPolygon& s) { return s.roundAdjust; });
     const int before = first == strata.end() ? 0 : static_cast<int>(first - strata.begin());
+    bool flagsChanged = false;
     if (row >= 1 && row <= static_cast<int>(strata.size()))
-        for (int i = 0; i < static_cast<int>(strata.size()); ++i)
+        for (int i = 0; i < static_cast<int>(strata.size()); ++i) {
+            flagsChanged |= strata[i].roundAdjust != (i == row - 1);
             strata[i].roundAdjust = i == row - 1;
+        }
+    if (flagsChanged)
+        MarkEdited();
     // The clicked box stays on even when it was clicked to clear it.
     FillGrid();
     if (row - 1 == before)
@@ -217,6 +238,7 @@ void DlgSetStratum::OnSoilType(int index)
         return;
     strata[rightClicked_].name = SoilTypes()[index].toStdString();
     GridSetText(*grid_, COL_NAME, rightClicked_ + 1, strata[rightClicked_].name);
+    MarkEdited();
     // The view writes the names: it shows the new one at once.
     RefreshView();
 }

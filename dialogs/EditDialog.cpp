@@ -86,7 +86,13 @@ void CEditDialog::RestoreCopy()
     if (!case_)
         return;
     *case_ = copy_;
-    case_->SetModified(copyModifiedFlag_);
+    RestoreModifiedMark();
+}
+
+void CEditDialog::RestoreModifiedMark()
+{
+    if (case_)
+        case_->SetModified(copyModifiedFlag_);
 }
 
 void CEditDialog::showEvent(QShowEvent* event)

@@ -63,6 +63,8 @@ protected:
     // Puts the copy back into the case; a dialog that copies less overrides it.
     virtual void RestoreCopy();
     const Dataset::CCase& Copy() const { return copy_; }
+    // The case's modified mark as it was when the dialog opened.
+    void RestoreModifiedMark();
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

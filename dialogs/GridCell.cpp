@@ -51,6 +51,14 @@ void GridSetDouble(GridControl& grid, int col, int row, double value, int decima
     GridSetText(grid, col, row, value == UNSET_VALUE ? std::string() : FormatFixed(value, decimals));
 }
 
+double GridGetShownDouble(const GridControl& grid, int col, int row, double stored, int decimals)
+{
+    const double read = GridGetDouble(grid, col, row, UNSET_VALUE);
+    if (stored == UNSET_VALUE || read == UNSET_VALUE)
+        return read;
+    return GridGetText(grid, col, row) == FormatFixed(stored, decimals) ? stored : read;
+}
+
 void GridSetText(GridControl& grid, int col, int row, const std::string& text)
 {
     grid.SetText(col, row, ToQt(text));

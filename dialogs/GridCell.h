@@ -17,6 +17,10 @@ std::string GridGetText(const GridControl& grid, int col, int row);
 int GridGetInt(const GridControl& grid, int col, int row);
 // UNSET_VALUE (exactly) → empty; else fixed-point with `decimals` places.
 void GridSetDouble(GridControl& grid, int col, int row, double value, int decimals);
+// Reading back a cell that GridSetDouble filled with `stored`: while it still
+// shows that text, `stored` with the digits it does not show; else the
+// cell's number, an empty cell giving UNSET_VALUE.
+double GridGetShownDouble(const GridControl& grid, int col, int row, double stored, int decimals);
 // Also header cells: row or column 0, or a header number below -1.
 void GridSetText(GridControl& grid, int col, int row, const std::string& text);
 void GridSetInt(GridControl& grid, int col, int row, int value);

@@ -4,21 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 
 #include "model/PlanAlignment.h"
 #include "platform/dc/DeviceContext.h"
+#include "util/TextUtil.h"
 
 namespace {
 
 constexpr COLORREF LABEL_COLOUR = 0x006400;
-
-std::string AngleText(double degrees)
-{
-    char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 5);
-    return ec == std::errc() ? std::string(text, end) + "°" : std::string();
-}
 
 }  // namespace
 
@@ -81,6 +74,6 @@ void CStaticHView::paintEvent(QPaintEvent* event)
             text = j == 0 ? "始点" : j == last ? "終点" : "";
         dc.TextOut(s.x, s.y - 10, text);
         if (j > 0 && j < last)
-            dc.TextOut(s.x, s.y + 30, AngleText(Dataset::GetPlanDeflection(plan, j)));
+            dc.TextOut(s.x, s.y + 30, FormatDouble(Dataset::GetPlanDeflection(plan, j), 5) + "°");
     }
 }

@@ -78,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridGetDoubleTest, testing::Values(
     GetDoubleCase{"KanaModePointBetweenDigits", "１２。５", UNSET_VALUE, 12.5}),
     table::RowName());
 
+struct ShownDoubleCase : table::Row {
+    double stored;
+    QString text;  // what the cell holds when it is read back
+    double expected;
+};
+
+class GridShownDoubleTest : public GridFixture, public testing::WithParamInterface<ShownDoubleCase> {};
+
+TEST_P(GridShownDoubleTest, ReadsBack)
+{
+    grid.SetText(1, 1, GetParam().text);
+    EXPECT_EQ(GridGetShownDouble(grid, 1, 1, GetParam().stored, 3), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridShownDoubleTest, testing::Values(
+    ShownDoubleCase{"UntouchedCellLosesHiddenDigits", 1.23456, "1.235", 1.23456},
+    ShownDoubleCase{"UntouchedNegativeCellLosesHiddenDigits", -0.0004, "-0.000", -0.0004},
+    ShownDoubleCase{"RetypedWithAnotherTextKeepsTheOldValue", 1.23456, "1.2350", 1.235},
+    ShownDoubleCase{"NewNumberIgnored", 1.23456, "7", 7},
+    ShownDoubleCase{"EmptiedCellKeepsTheValue", 1.23456, "", UNSET_VALUE},
+    ShownDoubleCase{"NumberForAnUnsetValueIgnored", UNSET_VALUE, "5", 5},
+    ShownDoubleCase{"EmptyCellOfAnUnsetValueReadsZero", UNSET_VALUE, "", UNSET_VALUE}),
+    table::RowName());
+
 struct GetIntCase : table::Row {
     QString text;
     int expected;

@@ -315,6 +315,26 @@ TEST_P(InputShapesDelete, DeleteRemovesTheSelectedPoints)
     EXPECT_EQ(Points(Line(0)), GetParam().left);
 }
 
+struct DeleteKeyRow : table::Row {
+    Qt::KeyboardModifiers modifiers;
+};
+
+class InputShapesDeleteKey : public InputShapesTest, public testing::WithParamInterface<DeleteKeyRow> {};
+
+TEST_P(InputShapesDeleteKey, EveryDeleteKeyDeletesTheRows)
+{
+    Line(0).points = Vertices({{0, 100, "a"}, {10, 105, "b"}});
+    Open();
+    griduser::ClickCell(Grid(), Shapes::COL_X, 1);
+    griduser::Key(Grid(), Qt::Key_Delete, GetParam().modifiers);
+    EXPECT_EQ(Points(Line(0)), (std::vector<P>{{10, 105, "b"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InputShapesDeleteKey,
+                         testing::Values(DeleteKeyRow{"TheKeypadDeleteKeepsThePoint", Qt::KeypadModifier},
+                                         DeleteKeyRow{"ShiftDeleteKeepsThePoint", Qt::ShiftModifier}),
+                         table::RowName());
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, InputShapesDelete,
     testing::Values(DeleteRow{"MiddleRowStays", {1, 2, 3, 2}, {{0, 100, "a"}, {20, 103, "c"}}},
@@ -351,6 +371,80 @@ TEST_F(InputShapesTest, TheTabLeftIsReadBeforeTheNextShows)
     EXPECT_EQ(Points(Line(1)), (std::vector<P>{{0, 92, ""}}));
     EXPECT_EQ(Grid().Text(Shapes::COL_Y, 1), QStringLiteral("100.000"));
 }
+
+enum Ending { BY_OK, BY_CANCEL, BY_ANOTHER_COMMAND };
+
+struct BrowseRow : table::Row {
+    Ending ending;
+    int modified;   // the case's mark afterwards
+    bool question;  // Cancel asked before it closed
+};
+
+class InputShapesBrowsing : public InputShapesTest, public testing::WithParamInterface<BrowseRow> {};
+
+TEST_P(InputShapesBrowsing, LookingThroughTheTabsChangesNothing)
+{
+    Line(1).points = Vertices({{0, 92, ""}});
+    Open();
+    ShowTab(Shapes::TAB_SLIP);
+    ShowTab(Shapes::TAB_TERRAIN);
+    switch (GetParam().ending) {
+    case BY_OK: Click("ok"); break;
+    case BY_CANCEL: Click("cancel"); break;
+    case BY_ANOTHER_COMMAND: CEditDialog::Destroy(dialog.release()); break;
+    }
+    EXPECT_EQ(edited.modified, GetParam().modified);
+    EXPECT_EQ(services.messages.size(), GetParam().question ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InputShapesBrowsing,
+                         testing::Values(BrowseRow{"OkLeavesTheCaseUnmarked", BY_OK, 1, false},
+                                         BrowseRow{"CancelAsksNothing", BY_CANCEL, 0, true},
+                                         BrowseRow{"AnotherCommandMarksTheCase", BY_ANOTHER_COMMAND, 0, false}),
+                         table::RowName());
+
+enum LineEdit { INSERT_ROW, DELETE_ROWS, COPY_SLIP, ADD_LINE, DELETE_LINE };
+
+struct LineEditRow : table::Row {
+    LineEdit edit;
+};
+
+class InputShapesLineEdits : public InputShapesTest, public testing::WithParamInterface<LineEditRow> {};
+
+TEST_P(InputShapesLineEdits, AnEditMarksTheCaseHoweverTheDialogEnds)
+{
+    Line(1).points = Vertices({{0, 92, ""}});
+    Line(2).points = Vertices({{0, 80, ""}, {10, 78, ""}});
+    Open();
+    ShowTab(Shapes::TAB_EMBEDMENT);
+    switch (GetParam().edit) {
+    case INSERT_ROW: MenuItem("insertRow"); break;
+    case DELETE_ROWS:
+        griduser::ClickCell(Grid(), Shapes::COL_X, 1);
+        MenuItem("deleteRows");
+        break;
+    case COPY_SLIP: Click("copySlip"); break;
+    case ADD_LINE:
+        ShowTab(Shapes::TAB_BOUNDARY);
+        AnswerName("地層境界-2", "下面");
+        Click("addStratum");
+        break;
+    case DELETE_LINE:
+        ShowTab(Shapes::TAB_BOUNDARY);
+        Click("deleteStratum");
+        break;
+    }
+    CEditDialog::Destroy(dialog.release());
+    EXPECT_EQ(edited.modified, 1) << "the program would close without asking to save the edit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InputShapesLineEdits,
+                         testing::Values(LineEditRow{"AnInsertedRowIsLost", INSERT_ROW},
+                                         LineEditRow{"ADeletedRowIsLost", DELETE_ROWS},
+                                         LineEditRow{"TheCopiedSlipLineIsLost", COPY_SLIP},
+                                         LineEditRow{"AnAddedLineIsLost", ADD_LINE},
+                                         LineEditRow{"TheDeletedLineIsLost", DELETE_LINE}),
+                         table::RowName());
 
 TEST_F(InputShapesTest, EachTabShowsItsLineAndItsButtons)
 {
@@ -413,6 +507,18 @@ TEST_F(InputShapesTest, BoundaryLinesAddedRenamedAndDeletedComeBackOnCancel)
     }
     EXPECT_EQ(edited.modified, 0);
     EXPECT_EQ(services.closingNotices, (std::vector<std::pair<int, int>>{{311, IDCANCEL}}));
+}
+
+TEST_F(InputShapesTest, CancelPutsBackTheLinesAndNothingElse)
+{
+    Open();
+    TypeRow(1, "0", "100");
+    griduser::ClickCell(Grid(), Shapes::COL_X, 2);
+    // As the table settings, open beside the running command, store their OK.
+    edited.tables.style = Dataset::TABLE_PILE_BAND;
+    Click("cancel");
+    EXPECT_TRUE(Line(0).points.empty());
+    EXPECT_EQ(edited.tables.style, Dataset::TABLE_PILE_BAND) << "Cancel undid another dialog's change";
 }
 
 TEST_F(InputShapesTest, CancelledNameDialogAddsNothing)

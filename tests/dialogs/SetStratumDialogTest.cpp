@@ -59,6 +59,19 @@ protected:
         dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
         QApplication::processEvents();
     }
+    // Clicks the colour cell of `row`; the colour dialog that opens is answered with red.
+    void PickRed(int row)
+    {
+        answers.Add([](QWidget* w) {
+            auto* d = qobject_cast<QColorDialog*>(w);
+            ASSERT_NE(d, nullptr) << "expected the colour dialog";
+            d->setCurrentColor(Qt::red);
+            d->accept();
+        });
+        griduser::ClickCell(Grid(), Dlg::COL_COLOUR, row);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
+        QApplication::processEvents();
+    }
     void Recognise()
     {
         Click("recognize");
@@ -187,6 +200,17 @@ TEST_F(SetStratumTest, CancelUndoesARecognitionWithItsNamesAndLengths)
     EXPECT_EQ(services.closingNotices, (std::vector<std::pair<int, int>>{{317, IDCANCEL}}));
 }
 
+TEST_F(SetStratumTest, CancelPutsBackTheStrataAndNothingElse)
+{
+    Open();
+    Recognise();
+    // As the table settings, open beside the running command, store their OK.
+    edited.tables.style = Dataset::TABLE_PILE_BAND;
+    Click("cancel");
+    EXPECT_TRUE(edited.strata.empty());
+    EXPECT_EQ(edited.tables.style, Dataset::TABLE_PILE_BAND) << "Cancel undid another dialog's change";
+}
+
 TEST_F(SetStratumTest, ClickingTheFlaggedBoxKeepsItAndTheLengths)
 {
     Open();
@@ -229,6 +253,60 @@ INSTANTIATE_TEST_SUITE_P(Rows, SetStratumSoil,
                                          SoilRow{"AHeaderClickNamesAStratum", 0, "層2"},
                                          SoilRow{"AClickBelowTheStrataNamesOne", -1, "層2"}),
                          table::RowName());
+
+enum StrataEdit { RECOGNITION, TYPED_NAME, SOIL_NAME, ROUNDING_FLAG, FIRST_ROUNDING_FLAG, PICKED_COLOUR, AUTO_COLOURS };
+
+struct EditRow : table::Row {
+    StrataEdit edit;
+};
+
+class SetStratumEdits : public SetStratumTest, public testing::WithParamInterface<EditRow> {};
+
+TEST_P(SetStratumEdits, AnEditMarksTheCaseHoweverTheDialogEnds)
+{
+    SetPlainStrata(2, GetParam().edit == FIRST_ROUNDING_FLAG ? -1 : 0);
+    Open();
+    switch (GetParam().edit) {
+    case RECOGNITION: Recognise(); break;
+    case TYPED_NAME:
+        griduser::ClickCell(Grid(), Dlg::COL_NAME, 2);
+        ASSERT_TRUE(griduser::Commit(Grid(), QStringLiteral("崖錐堆積物")));
+        break;
+    case SOIL_NAME:
+        griduser::RightClickCell(Grid(), Dlg::COL_NAME, 1);
+        dialog->SoilMenu()->actions().at(1)->trigger();
+        dialog->SoilMenu()->hide();
+        break;
+    case ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 2); break;
+    case FIRST_ROUNDING_FLAG: griduser::ClickCell(Grid(), Dlg::COL_ROUND, 1); break;
+    case PICKED_COLOUR:
+        PickRed(1);
+        break;
+    case AUTO_COLOURS: Click("autoColor"); break;
+    }
+    ASSERT_EQ(edited.modified, 1) << "the program would close without asking to save the edit";
+    // Another command or the end of the program deletes the dialog without OK.
+    CEditDialog::Destroy(dialog.release());
+    EXPECT_EQ(edited.modified, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SetStratumEdits,
+                         testing::Values(EditRow{"ARecognitionIsLost", RECOGNITION},
+                                         EditRow{"ATypedNameIsLost", TYPED_NAME},
+                                         EditRow{"ASoilNameIsLost", SOIL_NAME},
+                                         EditRow{"TheMovedRoundingFlagIsLost", ROUNDING_FLAG},
+                                         EditRow{"TheFirstRoundingFlagIsLost", FIRST_ROUNDING_FLAG},
+                                         EditRow{"APickedColourIsLost", PICKED_COLOUR},
+                                         EditRow{"AutomaticColoursAreLost", AUTO_COLOURS}),
+                         table::RowName());
+
+TEST_F(SetStratumTest, ClickingTheFlaggedBoxMarksNothing)
+{
+    SetPlainStrata(2, 0);
+    Open();
+    griduser::ClickCell(Grid(), Dlg::COL_ROUND, 1);
+    EXPECT_EQ(edited.modified, 0);
+}
 
 TEST_F(SetStratumTest, ATypedNameIsTheStratumsName)
 {
@@ -278,15 +356,7 @@ TEST_F(SetStratumTest, AColourAloneMakesOkMarkTheCase)
 {
     SetPlainStrata(2, 0);
     Open();
-    answers.Add([](QWidget* w) {
-        auto* d = qobject_cast<QColorDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        d->setCurrentColor(Qt::red);
-        d->accept();
-    });
-    griduser::ClickCell(Grid(), Dlg::COL_COLOUR, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Pending() == 0 && !QApplication::activeModalWidget(); }));
-    QApplication::processEvents();
+    PickRed(1);
     Click("ok");
     EXPECT_EQ(edited.modified, 1);
 }

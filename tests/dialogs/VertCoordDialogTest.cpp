@@ -137,6 +137,23 @@ TEST_F(VertCoordTest, OkMarksTheCaseModifiedAndTakesTheCellBeingTyped)
     EXPECT_EQ(edited.modified, 1);
 }
 
+TEST_F(VertCoordTest, CoordinatesKeepTheDigitsTheCellsDoNotShow)
+{
+    SetPlan(0, 3712345.678912, -12345.678949);
+    SetPlan(2, 3712395.5, -12300.25);
+    Open();
+    ASSERT_EQ(Cell(Dlg::COL_NORTH, 1), QStringLiteral("3712345.6789"));
+    griduser::ClickCell(Grid(), Dlg::COL_NORTH, 1);
+    griduser::ClickCell(Grid(), Dlg::COL_EAST, 1);
+    TypeAt(Dlg::COL_EAST, 3, "-12300.3");
+    griduser::ClickCell(Grid(), Dlg::COL_NORTH, 3);
+    Button("ok")->click();
+    EXPECT_EQ(Point(0).planY, 3712345.678912) << "leaving the cells rounded the coordinates";
+    EXPECT_EQ(Point(0).planX, -12345.678949);
+    EXPECT_EQ(Point(2).planY, 3712395.5);
+    EXPECT_EQ(Point(2).planX, -12300.3);
+}
+
 TEST_F(VertCoordTest, OkOfAnUntouchedDialogMarksTheCaseModified)
 {
     Open();
