@@ -25,10 +25,6 @@
 
 namespace {
 
-// The DWG writer is not built yet; when it is, this turns true and the save
-// dialog offers dwg and proposes it.
-constexpr bool OFFER_DWG = false;
-
 constexpr COLORREF HEADER_COLOUR = 0xFFFFDB;
 constexpr COLORREF NAME_COLOUR = 0xCFFFFF;
 constexpr int COL_OUTPUT = 1, COL_ELEMENT = 2, COL_LAYER = 3;
@@ -43,19 +39,17 @@ const char* const SAVED_MESSAGE = "CAD出力が完了しました。";
 
 const std::vector<CadFileFormat>& CadFileFormats()
 {
-    static const std::vector<CadFileFormat> formats = [] {
-        std::vector<CadFileFormat> list{{"Lumis4 ﾌｧｲﾙ (*.lmv)", "lmv"}};
-        if (OFFER_DWG)
-            list.push_back({"DWG ﾌｧｲﾙ (*.dwg)", "dwg"});
-        list.insert(list.end(), {{"DXF ﾌｧｲﾙ (*.dxf)", "dxf"},
-                                 {"SXF ﾌｧｲﾙ (*.sfc)", "sfc"},
-                                 {"STEP AP202 ﾌｧｲﾙ (*.p21)", "p21"}});
-        return list;
-    }();
+    static const std::vector<CadFileFormat> formats = {
+        {"Lumis4 ﾌｧｲﾙ (*.lmv)", "lmv"},
+        {"DWG ﾌｧｲﾙ (*.dwg)", "dwg"},
+        {"DXF ﾌｧｲﾙ (*.dxf)", "dxf"},
+        {"SXF ﾌｧｲﾙ (*.sfc)", "sfc"},
+        {"STEP AP202 ﾌｧｲﾙ (*.p21)", "p21"},
+    };
     return formats;
 }
 
-const char* ProposedCadExtension() { return OFFER_DWG ? "dwg" : "dxf"; }
+const char* ProposedCadExtension() { return "dwg"; }
 
 DlgCad7Export::DlgCad7Export(QWidget* parent) : QDialog(parent), ctx_(Services().GetActiveDrawContext())
 {

@@ -27,6 +27,7 @@
 #include "platform/cad/CT_Lm4Gen7.h"
 #include "platform/cad/preview/CadPreview.h"
 #include "tests/app/AppFixture.h"
+#include "tests/platform/cad/DwgCheck.h"
 #include "tests/support/DxfCheck.h"
 #include "tests/support/SlopeSection.h"
 #include "tests/support/TableRow.h"
@@ -452,9 +453,10 @@ TEST_F(OutputCommandsTest, TheExportWritesEveryFormatItOffers)
     PlaceThreePiles();
     Case().caseName = "上流側";
     Case().title = "杭縦断図";
-    const std::vector<std::string> names = {"図.dxf", "図.sfc", "図.p21", "図.lmv"};
+    const std::vector<std::string> names = {"図.dwg", "図.dxf", "図.sfc", "図.p21", "図.lmv"};
     std::string proposed;
     QStringList filters;
+    QString proposedFilter;
     answers.Add([&](QWidget* w) {
         auto* dialog = qobject_cast<DlgCad7Export*>(w);
         ASSERT_NE(dialog, nullptr) << ModalAnswers::Describe(w);
@@ -470,6 +472,7 @@ TEST_F(OutputCommandsTest, TheExportWritesEveryFormatItOffers)
             if (i == 0) {
                 proposed = name->text().toStdString();
                 filters = dialog->nameFilters();
+                proposedFilter = dialog->selectedNameFilter();
             }
             name->setText(QString::fromStdString(folder.File(names[i])));
             static_cast<QDialog*>(dialog)->accept();
@@ -479,7 +482,8 @@ TEST_F(OutputCommandsTest, TheExportWritesEveryFormatItOffers)
     Run(ID_SAVE_CAD);
     EXPECT_EQ(proposed, "杭縦断図_上流側");
     EXPECT_EQ(filters.join(QStringLiteral(";")).toStdString(),
-              "Lumis4 ﾌｧｲﾙ (*.lmv);DXF ﾌｧｲﾙ (*.dxf);SXF ﾌｧｲﾙ (*.sfc);STEP AP202 ﾌｧｲﾙ (*.p21)");
+              "Lumis4 ﾌｧｲﾙ (*.lmv);DWG ﾌｧｲﾙ (*.dwg);DXF ﾌｧｲﾙ (*.dxf);SXF ﾌｧｲﾙ (*.sfc);STEP AP202 ﾌｧｲﾙ (*.p21)");
+    EXPECT_EQ(proposedFilter.toStdString(), "DWG ﾌｧｲﾙ (*.dwg)");
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(answers.Seen().at(3 + 2 * i), "CAD出力が完了しました。") << names[i];
     EXPECT_EQ(Frame().Setting().path_output_cad, folder.Path());
@@ -491,6 +495,7 @@ TEST_F(OutputCommandsTest, TheExportWritesEveryFormatItOffers)
     EXPECT_TRUE(audit["errors"].empty()) << audit["errors"].dump();
     EXPECT_TRUE(audit["counts"].contains("D-TTL")) << "the figure frame is missing: " << audit["counts"].dump();
     EXPECT_TRUE(dxfcheck::Render(folder.File("図.dxf"), std::string(VANTRELLA_TEST_OUTPUT) + "/exported-dxf.png"));
+    EXPECT_EQ(dwgcheck::DisagreementsWithDxf({folder.File("図.dwg"), folder.File("図.dxf")}), "");
     for (const char* step : {"図.sfc", "図.p21"})
         EXPECT_EQ(TempFolder::Read(folder.File(step)).rfind("ISO-10303-21;", 0), 0u) << step;
     CT_Lm4Gen7 read;

@@ -57,6 +57,24 @@ Dataset::CCase& Slope(CCaseListServices& services, double width, int style)
     return c;
 }
 
+// The slope exported as `choice` says, from a view of 1000 × 700 pixels into
+// a control of 900 × 600.
+struct SlopeExport {
+    SlopeExport(double width, int style, const CadExportChoice& choice)
+    {
+        services.SetAppSetting(&setting);
+        const Dataset::CCase& c = Slope(services, width, style);
+        ctx.SetWorldRange(c.rangeMin, c.rangeMax);
+        ctx.clientSize = {1000, 700};
+        ctx.Fit();
+        RenderCadExport(ctx, c, control, {900, 600}, choice);
+    }
+    CAppSetting setting;
+    ScopedCaseListServices services;
+    CDrawContext ctx;
+    CT_Lm4Gen7 control;
+};
+
 struct Segment {
     double a, b, at;  // from a to b along one axis, at a place on the other
 };
@@ -144,20 +162,12 @@ class CadExportTexts : public testing::TestWithParam<SizeRow> {};
 TEST_P(CadExportTexts, TableTextsStayInsideTheirCells)
 {
     const SizeRow& row = GetParam();
-    ScopedCaseListServices services;
-    CAppSetting setting;
-    services.SetAppSetting(&setting);
-    const Dataset::CCase& c = Slope(services, row.width, row.style);
-    CDrawContext ctx;
-    ctx.SetWorldRange(c.rangeMin, c.rangeMax);
-    ctx.clientSize = {1000, 700};
-    ctx.Fit();
-    CT_Lm4Gen7 control;
     CadExportChoice choice;
     choice.scaleIndex = row.scaleIndex;
     choice.extension = "dxf";
-    RenderCadExport(ctx, c, control, {900, 600}, choice);
-    EXPECT_EQ(ctx.dc, nullptr) << "the scratch picture outlived the rendering";
+    SlopeExport slope(row.width, row.style, choice);
+    CT_Lm4Gen7& control = slope.control;
+    EXPECT_EQ(slope.ctx.dc, nullptr) << "the scratch picture outlived the rendering";
 
     const cad::CadDrawing& d = control.Drawing();
     std::vector<Segment> horizontal, vertical;
@@ -201,6 +211,56 @@ INSTANTIATE_TEST_SUITE_P(Rows, CadExportTexts,
                                          SizeRow{"TheBandOf100mOverflowsAt500", 100, 1, Dataset::TABLE_PILE_BAND, true},
                                          SizeRow{"TheBandOf250mOverflowsAt250", 250, 2, Dataset::TABLE_PILE_BAND},
                                          SizeRow{"TheBandOf250mOverflowsAt500", 250, 1, Dataset::TABLE_PILE_BAND}),
+                         table::RowName());
+
+struct OriginRow : table::Row {
+    const char* extension;
+    bool atSheetCentre;  // the drawing's sheet centre lies at the sheet's; else CAD (0, 0) does
+};
+
+class CadExportOrigin : public testing::TestWithParam<OriginRow> {};
+
+// DWG and DXF keep the drawing's own coordinates; the other formats place the
+// paper frame on the middle of the sheet.
+TEST_P(CadExportOrigin, PlacesTheSheetByTheFormat)
+{
+    const OriginRow& row = GetParam();
+    CadExportChoice choice;
+    choice.extension = row.extension;
+    const SlopeExport slope(100, Dataset::TABLE_QUANTITY, choice);
+
+    const cad::CadDrawing& d = slope.control.Drawing();
+    const CadExportPaper& a1 = CAD_EXPORT_PAPERS[0];
+    EXPECT_EQ(d.origin.sheetX, a1.width / 2);
+    EXPECT_EQ(d.origin.sheetY, a1.height / 2);
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    for (const cad::CadElement& e : d.elements) {
+        const auto* line = std::get_if<cad::CadPolyline>(&e.shape);
+        if (!line || e.pen != LAYER_PAPER_FRAME)
+            continue;
+        for (const cad::CadPoint& p : line->points) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+    }
+    ASSERT_LT(left, right) << "no paper frame drawn";
+    const double frameX = (left + right) / 2, frameY = (bottom + top) / 2;
+    ASSERT_TRUE(std::abs(frameX) > 1 || std::abs(frameY) > 1) << "the frame's centre cannot tell the two apart";
+    if (row.atSheetCentre) {
+        EXPECT_NEAR(d.origin.x, frameX, 1e-6 * (right - left));
+        EXPECT_NEAR(d.origin.y, frameY, 1e-6 * (top - bottom));
+    } else {
+        EXPECT_EQ(d.origin.x, 0.0);
+        EXPECT_EQ(d.origin.y, 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CadExportOrigin,
+                         testing::Values(OriginRow{"DwgKeepsTheDrawingCoordinates", "dwg", false},
+                                         OriginRow{"DxfKeepsTheDrawingCoordinates", "dxf", false},
+                                         OriginRow{"LmvCentresTheSheet", "lmv", true},
+                                         OriginRow{"SfcCentresTheSheet", "sfc", true},
+                                         OriginRow{"P21CentresTheSheet", "p21", true}),
                          table::RowName());
 
 }  // namespace
