@@ -1,0 +1,479 @@
+// A user's whole job on one section, through the windows as an engineer
+// works: from a first start of the program (no settings, no profile) to the
+// section saved, the program closed and the project opened again. The job is
+// a list of steps in the order the work-flow pane shows them; after each
+// step, everything entered so far is checked in the case again, so a step
+// that loses an earlier one's work fails where it does it. A picture of the
+// main window after each step is left beside the test's build files.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ChildFrame.h"
+#include "app/CommandInputShape.h"
+#include "app/CommandSetPlacement.h"
+#include "app/CommandSetStratum.h"
+#include "app/MainFrame.h"
+#include "app/VantrellaView.h"
+#include "dialogs/DlgInputName.h"
+#include "dialogs/DlgInputShapes.h"
+#include "dialogs/DlgPlacement.h"
+#include "dialogs/DlgPlacementSetting.h"
+#include "dialogs/DlgSetStratum.h"
+#include "dialogs/DlgSiteSetting.h"
+#include "dialogs/GridCell.h"
+#include "files/CaseJson.h"
+#include "files/JsonWriter.h"
+#include "files/PipeTable.h"
+#include "tests/app/AppFixture.h"
+#include "tests/e2e/JobUser.h"
+#include "tests/support/GridUser.h"
+#include "tests/support/ImageInk.h"
+
+namespace {
+
+using Dataset::CCase;
+using Shapes = DlgInputShapes;
+using Placement = DlgPlacement;
+using Setting = DlgPlacementSetting;
+
+// ---- the job, as the engineer enters it
+
+const std::pair<DlgSiteSetting::Field, const char*> SITE_ENTRIES[] = {
+    {DlgSiteSetting::SITE, "北山地区地すべり対策"}, {DlgSiteSetting::PLACE, "北山町上野"},
+    {DlgSiteSetting::SECTION, "No.12"},           {DlgSiteSetting::TITLE, "抑止杭配置"},
+    {DlgSiteSetting::CASE_NAME, "上流側"},         {DlgSiteSetting::REMARKS, "詳細設計"},
+    {DlgSiteSetting::X_MIN, "0"},                 {DlgSiteSetting::X_MAX, "60"},
+    {DlgSiteSetting::Y_MIN, "100"},               {DlgSiteSetting::Y_MAX, "140"},
+};
+
+// The lines of the section, each from its file in tests/e2e/data, typed or
+// pasted from a spreadsheet; a boundary line with a name is added first.
+struct LineEntry {
+    const char* tab;
+    const char* file;
+    bool pasted;
+    int line;          // its index in the case
+    const char* name;  // of a boundary line; none for the fixed lines
+    bool added;
+};
+const LineEntry LINE_ENTRIES[] = {
+    {"計画地形", "terrain.tsv", false, Dataset::LINE_PLANNED_TERRAIN, nullptr, false},
+    {"地層境界", "boundary-1.tsv", true, Dataset::FIXED_LINE_COUNT, "地層境界-1", false},
+    {"地層境界", "boundary-2.tsv", false, Dataset::FIXED_LINE_COUNT + 1, "岩盤線", true},
+    {"すべり線", "slip.tsv", false, Dataset::LINE_SLIP, nullptr, false},
+    {"根入れ線", "embedment.tsv", true, Dataset::LINE_EMBEDMENT, nullptr, false},
+};
+
+// The strata from the top down: a name typed or one from the soil menu; the
+// one that absorbs the rounding remainder.
+struct StratumEntry {
+    const char* name;
+    bool fromMenu;
+};
+const StratumEntry STRATUM_ENTRIES[] = {{"崖錐堆積物", false}, {"粘性土", true}, {"基盤岩", false}};
+constexpr int ROUNDING_STRATUM = 2;
+
+const char* const PIPE = "SKK 490材 d318.5 t10.3";
+
+struct RangeEntry {
+    const char* name;
+    const char* left;
+    const char* right;
+    const char* pitch;
+    int how;  // Dataset::AllocationMode
+    const char* baseLeft;
+    const char* head;
+    const char* embedment;
+    const char* standardLength;
+    std::vector<double> piles;  // where the generated piles stand
+};
+const RangeEntry RANGE_ENTRIES[] = {
+    {"上段", "4", "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6",
+     {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}},
+    {"下段", "32", "56", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6",
+     {33, 35.5, 38, 40.5, 43, 45.5, 48, 50.5, 53, 55.5}},
+};
+
+double Number(const char* text) { return std::stod(text); }
+
+// ---- the program as the user drives it
+
+class FirstSection : public AppFixture {
+protected:
+    struct Step {
+        const char* name;
+        void (FirstSection::*run)();
+        void (FirstSection::*check)();  // what the step entered, in the case now
+    };
+
+    FirstSection()
+    {
+        // As installed: the steel-pipe table stands beside the program.
+        std::filesystem::copy_file(std::string(VANTRELLA_SOURCE_DIR) + "/res/" + PIPE_TABLE_FILE,
+                                   ProgramFile(PIPE_TABLE_FILE));
+    }
+
+    // ---- steps
+
+    void StartAndEnterTheSite()
+    {
+        answers.Add([this](QWidget* w) {
+            auto* dialog = qobject_cast<DlgSiteSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the first window is not the site dialog";
+            for (const auto& [field, text] : SITE_ENTRIES)
+                jobuser::TypeInto(*dialog->FieldEdit(field), QString::fromUtf8(text));
+            Look(*dialog, "site-dialog");
+            EXPECT_TRUE(jobuser::Click(dialog->findChild<QPushButton*>(QStringLiteral("ok"))));
+        });
+        Start();
+        Frame().resize(1400, 900);
+        Activate();
+    }
+    void CheckSite()
+    {
+        const CCase& c = Case();
+        const std::string texts[] = {c.site, c.place, c.section, c.title, c.caseName, c.remarks};
+        for (int f = DlgSiteSetting::SITE; f <= DlgSiteSetting::REMARKS; ++f)
+            EXPECT_EQ(texts[f], SITE_ENTRIES[f].second) << "site field " << f;
+        EXPECT_EQ(c.rangeMin.x, 0);
+        EXPECT_EQ(c.rangeMax.x, 60);
+        EXPECT_EQ(c.rangeMin.y, 100);
+        EXPECT_EQ(c.rangeMax.y, 140);
+        EXPECT_EQ(TabTitles(), std::vector<std::string>{"上流側"});
+    }
+
+    void EnterTheLines()
+    {
+        Choose("編集", "地形座標の入力");
+        auto* command = dynamic_cast<Command::CommandInputShape*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->Dialog()) << "the terrain dialog did not open";
+        Shapes& dialog = *command->Dialog();
+        for (const LineEntry& entry : LINE_ENTRIES) {
+            SCOPED_TRACE(entry.file);
+            ASSERT_TRUE(jobuser::ClickTab(*dialog.Tabs(), QString::fromUtf8(entry.tab)));
+            if (entry.added) {
+                answers.Add([&entry](QWidget* w) {
+                    auto* name = qobject_cast<DlgInputName*>(w);
+                    ASSERT_NE(name, nullptr) << "no question for the new line's name";
+                    jobuser::TypeInto(*name->NameEdit(), QString::fromUtf8(entry.name));
+                    name->accept();
+                });
+                ASSERT_TRUE(jobuser::Click(dialog.findChild<QPushButton*>(QStringLiteral("addStratum"))));
+                Pump();
+            }
+            if (entry.name) {
+                ASSERT_EQ(dialog.StratumList()->currentText(), QString::fromUtf8(entry.name));
+            }
+            if (entry.pasted)
+                jobuser::PastePoints(*dialog.Grid(), entry.file, Shapes::COL_X);
+            else
+                ASSERT_TRUE(jobuser::TypePoints(*dialog.Grid(), jobuser::DataPoints(entry.file), Shapes::COL_X));
+        }
+        EndWithOk(dialog, dialog.findChild<QPushButton*>(QStringLiteral("ok")), "terrain-dialog");
+    }
+    void CheckLines()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.lines.size(), static_cast<size_t>(Dataset::FIXED_LINE_COUNT + 2));
+        for (const LineEntry& entry : LINE_ENTRIES) {
+            SCOPED_TRACE(entry.file);
+            const Dataset::CLine& line = c.lines[entry.line];
+            if (entry.name) {
+                EXPECT_EQ(line.name, entry.name);
+            }
+            const std::vector<jobuser::PointRow> rows = jobuser::DataPoints(entry.file);
+            ASSERT_EQ(line.points.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(line.points[i].x, rows[i].x.toDouble()) << "point " << i;
+                EXPECT_EQ(line.points[i].y, rows[i].y.toDouble()) << "point " << i;
+                EXPECT_EQ(line.points[i].label, rows[i].label.toStdString()) << "point " << i;
+            }
+        }
+        EXPECT_TRUE(c.lines[Dataset::LINE_EXISTING_TERRAIN].points.empty());
+    }
+
+    void SetTheStrata()
+    {
+        Choose("編集", "地層設定");
+        auto* command = dynamic_cast<Command::CommandSetStratum*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->Dialog()) << "the strata dialog did not open";
+        DlgSetStratum& dialog = *command->Dialog();
+        GridControl& grid = *dialog.Grid();
+        answers.Button(QMessageBox::Ok);
+        ASSERT_TRUE(jobuser::Click(dialog.findChild<QPushButton*>(QStringLiteral("recognize"))));
+        Pump();
+        EXPECT_EQ(answers.LastSeen(), "地層認識を行います");
+        ASSERT_EQ(Case().strata.size(), std::size(STRATUM_ENTRIES));
+        for (int row = 1; row <= static_cast<int>(std::size(STRATUM_ENTRIES)); ++row) {
+            const StratumEntry& entry = STRATUM_ENTRIES[row - 1];
+            if (entry.fromMenu) {
+                griduser::RightClickCell(grid, DlgSetStratum::COL_NAME, row);
+                ASSERT_TRUE(dialog.SoilMenu()->isVisible()) << "no soil menu";
+                std::string why;
+                ASSERT_TRUE(jobuser::ClickMenuItem(*dialog.SoilMenu(), QString::fromUtf8(entry.name), &why)) << why;
+            } else {
+                griduser::ClickCell(grid, DlgSetStratum::COL_NAME, row);
+                ASSERT_TRUE(griduser::Commit(grid, QString::fromUtf8(entry.name)));
+            }
+        }
+        griduser::ClickCell(grid, DlgSetStratum::COL_ROUND, ROUNDING_STRATUM + 1);
+        EndWithOk(dialog, dialog.findChild<QPushButton*>(QStringLiteral("ok")), "strata-dialog");
+    }
+    void CheckStrata()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.strata.size(), std::size(STRATUM_ENTRIES));
+        for (size_t i = 0; i < c.strata.size(); ++i) {
+            EXPECT_EQ(c.strata[i].name, STRATUM_ENTRIES[i].name);
+            EXPECT_EQ(c.strata[i].roundAdjust, static_cast<int>(i) == ROUNDING_STRATUM) << "stratum " << i;
+        }
+        // From the top down: each lies below the one before it at the middle of the section.
+        for (size_t i = 1; i < c.strata.size(); ++i)
+            EXPECT_LT(c.strata[i].labelPoint.y, c.strata[i - 1].labelPoint.y) << "stratum " << i;
+    }
+
+    void PlaceThePiles()
+    {
+        Choose("編集", "杭配置");
+        auto* command = dynamic_cast<Command::CommandSetPlacement*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the placement dialog did not open";
+        Placement& dialog = *command->GetDialog();
+        for (size_t r = 0; r < std::size(RANGE_ENTRIES); ++r) {
+            const RangeEntry& entry = RANGE_ENTRIES[r];
+            SCOPED_TRACE(entry.name);
+            if (r == 0) {
+                AnswerRangeSetting(entry.name);
+                ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_NAME_MATERIAL));
+            } else {
+                answers.Add([&entry](QWidget* w) {
+                    auto* name = qobject_cast<DlgInputName*>(w);
+                    ASSERT_NE(name, nullptr) << "no question for the new range's name";
+                    jobuser::TypeInto(*name->NameEdit(), QString::fromUtf8(entry.name));
+                    name->accept();
+                });
+                ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_ADD_RANGE));
+            }
+            Pump();
+            ASSERT_EQ(qobject_cast<QComboBox*>(dialog.GetControl(Placement::IDC_RANGE_LIST))->currentText(),
+                      QString::fromUtf8(entry.name));
+            GridControl& grid = *dialog.Grid();
+            griduser::ClickCell(grid, 1, 1);
+            ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.left)));
+            griduser::ClickCell(grid, 2, 1);
+            ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.right)));
+            TypeField(dialog, Placement::IDC_PITCH, entry.pitch);
+            ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_HOW_CENTRED + entry.how));
+            if (entry.baseLeft)
+                TypeField(dialog, Placement::IDC_BASE_LEFT, entry.baseLeft);
+            TypeField(dialog, Placement::IDC_LEN_HEAD, entry.head);
+            TypeField(dialog, Placement::IDC_LEN_NEIRE, entry.embedment);
+            TypeField(dialog, Placement::IDC_LEN_MAXIMUM, entry.standardLength);
+            ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_UPDATE));
+            Pump();
+            EXPECT_EQ(Case().placement.placements[r].piles.size(), entry.piles.size()) << "更新 placed no piles";
+        }
+        EndWithOk(dialog, qobject_cast<QAbstractButton*>(dialog.GetControl(Placement::IDC_OK)), "placement-dialog");
+    }
+    void CheckPlacement()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.placement.GetRangeCount(), static_cast<int>(std::size(RANGE_ENTRIES)));
+        for (size_t r = 0; r < std::size(RANGE_ENTRIES); ++r) {
+            const RangeEntry& entry = RANGE_ENTRIES[r];
+            const Dataset::CPlaceRange& range = c.placement.placements[r];
+            SCOPED_TRACE(entry.name);
+            EXPECT_EQ(range.name, entry.name);
+            EXPECT_EQ(range.fieldleft, Number(entry.left));
+            EXPECT_EQ(range.fieldright, Number(entry.right));
+            EXPECT_EQ(range.pitch, Number(entry.pitch));
+            EXPECT_EQ(range.how, entry.how);
+            if (entry.baseLeft) {
+                EXPECT_EQ(range.base_left, Number(entry.baseLeft));
+            }
+            EXPECT_EQ(range.len_head, Number(entry.head));
+            EXPECT_EQ(range.len_neire, Number(entry.embedment));
+            EXPECT_EQ(range.len_maximum, Number(entry.standardLength));
+            EXPECT_EQ(range.zai.name, PIPE);
+            std::vector<double> xs;
+            for (const Dataset::CPile& pile : range.piles) {
+                xs.push_back(pile.x);
+                // Each pile stands on the terrain, its head below it and its toe
+                // the embedment below the embedment line.
+                EXPECT_NEAR(pile.ground, Terrain(pile.x), 1e-9) << "pile at " << pile.x;
+                EXPECT_LT(pile.top, pile.ground) << "pile at " << pile.x;
+                EXPECT_LE(pile.bottom, EmbedmentLine(pile.x) - Number(entry.embedment) + 1e-9) << "pile at " << pile.x;
+            }
+            EXPECT_EQ(xs, entry.piles);
+        }
+        // One numbering over both ranges: the second continues the first.
+        EXPECT_EQ(c.placement.placements[1].numcontinue, 1);
+        EXPECT_EQ(Case().GetPileName(1, 0), "P" + std::to_string(RANGE_ENTRIES[0].piles.size() + 1));
+    }
+
+    void SaveCloseAndOpenAgain()
+    {
+        const std::string before = CaseText();
+        const QImage shown = ViewPicture();
+        const std::string path = folder.File("北山No12.vnt");
+        answers.File(QString::fromStdString(path));
+        Activate();
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+        Pump();
+        ASSERT_TRUE(std::filesystem::exists(path)) << "Ctrl+S wrote no file";
+        EXPECT_FALSE(app->IsModified());
+        ASSERT_TRUE(Close()) << "a saved project asked before closing";
+        app.reset();
+
+        // The next morning: the program starts on a new project, and the
+        // engineer opens yesterday's from the recent files.
+        app = std::make_unique<CVantrellaApp>();
+        answers.Add([](QWidget* w) {
+            auto* dialog = qobject_cast<DlgSiteSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the new project did not ask for its site";
+            dialog->reject();
+        });
+        Start();
+        Frame().resize(1400, 900);
+        Activate();
+        Choose("ファイル", "1 " + QString::fromStdString(path));
+        Pump();
+        ASSERT_EQ(app->GetCaseList().size(), 1u);
+        EXPECT_EQ(CaseText(), before) << "the case came back changed";
+        EXPECT_TRUE(ViewPicture() == shown) << "the reopened case looks different";
+        EXPECT_FALSE(app->IsModified());
+    }
+
+    // In the work-flow pane's order. The steps still to come there: the joint
+    // dragged, the final check with an NG made and mended, the scaffolds, the
+    // table style switched to the band, a second case by case copy, and every
+    // output through its dialog.
+    static const std::vector<Step>& Job()
+    {
+        static const std::vector<Step> steps = {
+            {"site", &FirstSection::StartAndEnterTheSite, &FirstSection::CheckSite},
+            {"lines", &FirstSection::EnterTheLines, &FirstSection::CheckLines},
+            {"strata", &FirstSection::SetTheStrata, &FirstSection::CheckStrata},
+            {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
+            {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
+        };
+        return steps;
+    }
+
+    // ---- helpers
+
+    // The main window takes the keys again, as after a click on its title.
+    void Activate()
+    {
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        Pump();
+    }
+
+    CCase& Case() const { return *app->GetCaseList().at(0); }
+
+    void Choose(const char* menu, const QString& item)
+    {
+        std::string why;
+        ASSERT_TRUE(jobuser::ChooseMenu(Frame(), QString::fromUtf8(menu), item, &why)) << why;
+        Pump();
+    }
+    void Choose(const char* menu, const char* item) { Choose(menu, QString::fromUtf8(item)); }
+
+    // A picture of the command's dialog as the user leaves it, then OK, which ends the command.
+    void EndWithOk(QWidget& dialog, QAbstractButton* ok, const std::string& look)
+    {
+        Look(dialog, look);
+        ASSERT_TRUE(jobuser::Click(ok)) << "no OK to press";
+        Pump();
+        EXPECT_EQ(Frame().GetCommand(), nullptr) << "OK did not end the command";
+    }
+    static void TypeField(Placement& dialog, int id, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.GetControl(id));
+        ASSERT_TRUE(edit && edit->isVisible() && edit->isEnabled()) << "field " << id << " cannot be typed into";
+        jobuser::TypeInto(*edit, QString::fromUtf8(text));
+    }
+    static bool PlacementButton(Placement& dialog, int id)
+    {
+        return jobuser::Click(qobject_cast<QAbstractButton*>(dialog.GetControl(id)));
+    }
+    // 配置範囲の基本設定: the range's name, its numbering and the pipe picked from the list.
+    void AnswerRangeSetting(const char* name)
+    {
+        answers.Add([this, name](QWidget* w) {
+            auto* setting = qobject_cast<Setting*>(w);
+            ASSERT_NE(setting, nullptr) << "the range settings did not open";
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_NAME)), QString::fromUtf8(name));
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_FIRST_NUMBER)), "1");
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_PREFIX)), "P");
+            GridControl& pipes = *setting->Grid();
+            int row = 0;
+            for (int r = 1; r <= pipes.MaxRows(); ++r)
+                if (GridGetText(pipes, 2, r) == PIPE)
+                    row = r;
+            ASSERT_GT(row, 0) << "the pipe is not in the list";
+            griduser::ClickCell(pipes, 1, row);
+            Look(*setting, "range-setting");
+            EXPECT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(setting->GetControl(Setting::IDC_OK))));
+        });
+    }
+
+    double Terrain(double x) { return Case().GetLineElevation(Dataset::LINE_PLANNED_TERRAIN, x); }
+    double EmbedmentLine(double x) { return Case().GetLineElevation(Dataset::LINE_EMBEDMENT, x); }
+
+    QImage ViewPicture() const
+    {
+        CVantrellaView* view = Frame().GetActiveCaseView();
+        if (!view)
+            return {};
+        view->repaint();
+        return view->Picture();
+    }
+
+    // The case as the document writer writes it.
+    std::string CaseText() const
+    {
+        JsonWriter w;
+        WriteCaseJson(w, Case());
+        return w.Output();
+    }
+
+    void Look(QWidget& window, const std::string& name)
+    {
+        Pump();
+        EXPECT_TRUE(ink::SaveForLooking(window.grab().toImage(), "e2e-" + name + ".png"));
+    }
+};
+
+TEST_F(FirstSection, AnEngineersWholeJob)
+{
+    const std::vector<Step>& steps = Job();
+    for (size_t done = 0; done < steps.size(); ++done) {
+        SCOPED_TRACE(std::string("after the step ") + steps[done].name);
+        (this->*steps[done].run)();
+        ASSERT_FALSE(HasFatalFailure());
+        Look(Frame(), std::to_string(done + 1) + "-" + steps[done].name);
+        for (size_t step = 0; step <= done; ++step)
+            if (steps[step].check) {
+                (this->*steps[step].check)();
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        ASSERT_FALSE(HasFailure()) << "the job stops at the first step that went wrong";
+    }
+}
+
+}  // namespace
