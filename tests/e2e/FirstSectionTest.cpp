@@ -26,12 +26,14 @@
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
 #include "app/CommandSetStratum.h"
+#include "app/FlowView.h"
 #include "app/MainFrame.h"
 #include "app/VantrellaView.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgPlacement.h"
 #include "dialogs/DlgPlacementSetting.h"
+#include "dialogs/ExpButton.h"
 #include "dialogs/DlgSetStratum.h"
 #include "dialogs/DlgSiteSetting.h"
 #include "dialogs/GridCell.h"
@@ -158,7 +160,7 @@ protected:
 
     void EnterTheLines()
     {
-        Choose("編集", "地形座標の入力");
+        ChooseStep("地形座標の入力");
         auto* command = dynamic_cast<Command::CommandInputShape*>(Frame().GetCommand());
         ASSERT_TRUE(command && command->Dialog()) << "the terrain dialog did not open";
         Shapes& dialog = *command->Dialog();
@@ -208,7 +210,7 @@ protected:
 
     void SetTheStrata()
     {
-        Choose("編集", "地層設定");
+        ChooseStep("地層設定");
         auto* command = dynamic_cast<Command::CommandSetStratum*>(Frame().GetCommand());
         ASSERT_TRUE(command && command->Dialog()) << "the strata dialog did not open";
         DlgSetStratum& dialog = *command->Dialog();
@@ -248,7 +250,7 @@ protected:
 
     void PlaceThePiles()
     {
-        Choose("編集", "杭配置");
+        ChooseStep("杭配置");
         auto* command = dynamic_cast<Command::CommandSetPlacement*>(Frame().GetCommand());
         ASSERT_TRUE(command && command->GetDialog()) << "the placement dialog did not open";
         Placement& dialog = *command->GetDialog();
@@ -357,10 +359,10 @@ protected:
         EXPECT_FALSE(app->IsModified());
     }
 
-    // In the work-flow pane's order. The steps still to come there: the joint
-    // dragged, the final check with an NG made and mended, the scaffolds, the
-    // table style switched to the band, a second case by case copy, and every
-    // output through its dialog.
+    // In the work-flow pane's order. Still to come as their commands land:
+    // before the save, the joint dragged, the final check with an NG made and
+    // mended, the scaffolds, the table style switched to the band and a second
+    // case by case copy; after the reopening, every output through its dialog.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -391,7 +393,19 @@ protected:
         ASSERT_TRUE(jobuser::ChooseMenu(Frame(), QString::fromUtf8(menu), item, &why)) << why;
         Pump();
     }
-    void Choose(const char* menu, const char* item) { Choose(menu, QString::fromUtf8(item)); }
+    // A step of the work-flow pane clicked, as its caption reads.
+    void ChooseStep(const char* caption)
+    {
+        DlgFlowCtrl& steps = *Frame().FlowDock()->Steps();
+        for (int step = 0; step < DlgFlowCtrl::STEP_COUNT; ++step)
+            if (steps.Button(step)->text() == QString::fromUtf8(caption)) {
+                ASSERT_TRUE(jobuser::Click(steps.Button(step))) << "the step " << caption << " cannot be clicked";
+                Pump();
+                EXPECT_EQ(steps.CurrentStep(), step);
+                return;
+            }
+        FAIL() << "the work-flow pane has no step " << caption;
+    }
 
     // A picture of the command's dialog as the user leaves it, then OK, which ends the command.
     void EndWithOk(QWidget& dialog, QAbstractButton* ok, const std::string& look)
