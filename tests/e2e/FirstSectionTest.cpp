@@ -337,6 +337,7 @@ protected:
         Pump();
         ASSERT_TRUE(std::filesystem::exists(path)) << "Ctrl+S wrote no file";
         EXPECT_FALSE(app->IsModified());
+        EXPECT_EQ(Frame().windowTitle(), QStringLiteral("北山No12.vnt - Drevmark"));
         ASSERT_TRUE(Close()) << "a saved project asked before closing";
         app.reset();
 
@@ -357,6 +358,7 @@ protected:
         EXPECT_EQ(CaseText(), before) << "the case came back changed";
         EXPECT_TRUE(ViewPicture() == shown) << "the reopened case looks different";
         EXPECT_FALSE(app->IsModified());
+        EXPECT_EQ(Frame().windowTitle(), QStringLiteral("北山No12.vnt - Drevmark"));
     }
 
     // In the work-flow pane's order. Still to come as their commands land:
