@@ -93,7 +93,8 @@ const char* const PIPE = "SKK 490材 d318.5 t10.3";
 
 struct RangeEntry {
     const char* name;
-    const char* left;
+    const char* left;  // typed; or clicked in the view with Shift on the slip line's vertex there
+    bool leftClicked;
     const char* right;
     const char* pitch;
     int how;  // Dataset::AllocationMode
@@ -104,10 +105,10 @@ struct RangeEntry {
     std::vector<double> piles;  // where the generated piles stand
 };
 const RangeEntry RANGE_ENTRIES[] = {
-    {"上段", "4", "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6",
+    {"上段", "4", false, "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6",
      {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}},
-    {"下段", "32", "56", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6",
-     {33, 35.5, 38, 40.5, 43, 45.5, 48, 50.5, 53, 55.5}},
+    {"下段", "30", true, "56", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6",
+     {31, 33.5, 36, 38.5, 41, 43.5, 46, 48.5, 51, 53.5, 56}},
 };
 
 double Number(const char* text) { return std::stod(text); }
@@ -274,7 +275,14 @@ protected:
                       QString::fromUtf8(entry.name));
             GridControl& grid = *dialog.Grid();
             griduser::ClickCell(grid, 1, 1);
-            ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.left)));
+            if (entry.leftClicked) {
+                QCheckBox* mouse = qobject_cast<QCheckBox*>(dialog.GetControl(Placement::IDC_MOUSE_INPUT));
+                ASSERT_TRUE(jobuser::Click(mouse));
+                ShiftClickNear({Number(entry.left), Case().GetLineElevation(Dataset::LINE_SLIP, Number(entry.left))});
+                ASSERT_TRUE(jobuser::Click(mouse));
+            } else {
+                ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.left)));
+            }
             griduser::ClickCell(grid, 2, 1);
             ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.right)));
             TypeField(dialog, Placement::IDC_PITCH, entry.pitch);
@@ -393,6 +401,15 @@ protected:
     {
         std::string why;
         ASSERT_TRUE(jobuser::ChooseMenu(Frame(), QString::fromUtf8(menu), item, &why)) << why;
+        Pump();
+    }
+    // A click with Shift in the case's view a few pixels beside a point.
+    void ShiftClickNear(const Dataset::CVertex& world)
+    {
+        CVantrellaView* view = Frame().GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+        const PixelPoint p = view->context.WorldToScreen(world);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(p.x + 3, p.y - 2));
         Pump();
     }
     // A step of the work-flow pane clicked, as its caption reads.
