@@ -176,7 +176,12 @@ DeviceContext::DeviceContext(QPainter& painter) : painter_(&painter)
         SetPixelScale(device->logicalDpiX() / SCREEN_DPI);
 }
 
-DeviceContext::~DeviceContext() = default;
+DeviceContext::~DeviceContext()
+{
+    // A painter the caller lent goes back with the clip it came with.
+    while (clipDepth_ > 0)
+        PopClip();
+}
 
 PixelSize DeviceContext::GetSize() const
 {
@@ -406,6 +411,31 @@ void DeviceContext::FillSolidRect(int left, int top, int right, int bottom, COLO
         painter_->fillRect(r, ToQColor(colour));
 }
 
+void DeviceContext::PushClipRect(int left, int top, int right, int bottom)
+{
+    if (!painter_->isActive())
+        return;
+    // Far enough beyond any surface, and no overflow in the rectangle's size.
+    static constexpr int LIMIT = 1 << 28;
+    auto clamp = [](int v) { return std::clamp(v, -LIMIT, LIMIT); };
+    painter_->save();
+    ++clipDepth_;
+    const QRect r = NormalisedRect(clamp(left), clamp(top), clamp(right), clamp(bottom));
+    painter_->setClipRect(r.isValid() ? r : QRect(), Qt::IntersectClip);
+}
+
+void DeviceContext::PopClip()
+{
+    if (clipDepth_ == 0 || !painter_->isActive())
+        return;
+    --clipDepth_;
+    painter_->restore();
+    // The restore puts back the painter's pen, font and transform of the push.
+    penApplied_ = false;
+    textPen_ = false;
+    textFont_ = -1;
+}
+
 PixelSize DeviceContext::GetTextExtent(const std::string& text)
 {
     ResolvedFont& f = ResolveFont(font_, painter_->device());
@@ -481,7 +511,14 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
             textPen_ = true;
             penApplied_ = false;
         }
+        // The cell's background is ours: Qt's own opaque mode sends a static
+        // text down another path that loses the transform.
+        const Qt::BGMode mode = painter_->backgroundMode();
+        if (mode != Qt::TransparentMode)
+            painter_->setBackgroundMode(Qt::TransparentMode);
         painter_->drawStaticText(QPointF(dx, top), laid->layout);
+        if (mode != Qt::TransparentMode)
+            painter_->setBackgroundMode(mode);
     }
     painter_->setTransform(base);
 }
