@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <filesystem>
@@ -23,12 +24,14 @@
 #include <vector>
 
 #include "app/ChildFrame.h"
+#include "app/CommandAdjustJoint.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
 #include "app/CommandSetStratum.h"
 #include "app/FlowView.h"
 #include "app/MainFrame.h"
 #include "app/VantrellaView.h"
+#include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgPlacement.h"
@@ -110,6 +113,11 @@ const RangeEntry RANGE_ENTRIES[] = {
     {"下段", "30", true, "56", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6",
      {31, 33.5, 36, 38.5, 41, 43.5, 46, 48.5, 51, 53.5, 56}},
 };
+
+// The joint the engineer moves: the upper joint of a pile of the first
+// range, dragged in the zoomed view by a whole number of length steps.
+constexpr int JOINT_RANGE = 0, JOINT_PILE = 5;
+constexpr double JOINT_MOVE = 1.0;  // m, upwards
 
 double Number(const char* text) { return std::stod(text); }
 
@@ -334,6 +342,42 @@ protected:
         EXPECT_EQ(Case().GetPileName(1, 0), "P" + std::to_string(RANGE_ENTRIES[0].piles.size() + 1));
     }
 
+    void DragAJoint()
+    {
+        ChooseStep("継手位置の調整");
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the joint dialog did not open";
+        const Dataset::CPile before = JointPile();
+        ASSERT_FALSE(before.joint.empty());
+        const Dataset::CVertex joint(before.x, before.joint[0]);
+        // Zoomed in about the joint with the wheel, then dragged up.
+        CVantrellaView& view = *Frame().GetActiveCaseView();
+        for (int notch = 0; notch < 3; ++notch)
+            Wheel(view, ScreenOf(joint), 120);
+        DragJoint(0, JOINT_MOVE);
+        EXPECT_NEAR(JointPile().joint[0], before.joint[0] + JOINT_MOVE, 1e-9) << "the joint did not follow the mouse";
+        movedJoint = JointPile().joint[0];
+        Look(Frame(), "joint-dragged");
+        Activate();
+        Choose("表示", "拡大を解除");
+        EndJointCommand("joint-dialog");
+    }
+    void CheckJoint()
+    {
+        const Dataset::CPile& pile = JointPile();
+        ASSERT_FALSE(pile.joint.empty());
+        EXPECT_NEAR(pile.joint[0], movedJoint, 1e-9) << "the dragged joint went back";
+        // The segments still keep to the standard pipe length, and the
+        // drilling follows the pile from the terrain to its toe.
+        double drilled = 0;
+        for (const Dataset::CDrillLength& d : pile.sakuko)
+            drilled += d.noroundlen;
+        EXPECT_NEAR(drilled, pile.ground - pile.bottom, 1e-6);
+        for (int k = 0; k < pile.GetSegmentCount(); ++k)
+            EXPECT_LE(pile.GetSegmentTop(k) - pile.GetJointElevation(k),
+                      Case().placement.placements[JOINT_RANGE].len_maximum + 1e-9) << "segment " << k;
+    }
+
     void SaveCloseAndOpenAgain()
     {
         const std::string before = CaseText();
@@ -370,9 +414,9 @@ protected:
     }
 
     // In the work-flow pane's order. Still to come as their commands land:
-    // before the save, the joint dragged, the final check with an NG made and
-    // mended, the scaffolds, the table style switched to the band and a second
-    // case by case copy; after the reopening, every output through its dialog.
+    // before the save, the final check with an NG made and mended, the
+    // scaffolds, the table style switched to the band and a second case by
+    // case copy; after the reopening, every output through its dialog.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -380,6 +424,7 @@ protected:
             {"lines", &FirstSection::EnterTheLines, &FirstSection::CheckLines},
             {"strata", &FirstSection::SetTheStrata, &FirstSection::CheckStrata},
             {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
+            {"joint", &FirstSection::DragAJoint, &FirstSection::CheckJoint},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
         };
         return steps;
@@ -403,13 +448,46 @@ protected:
         ASSERT_TRUE(jobuser::ChooseMenu(Frame(), QString::fromUtf8(menu), item, &why)) << why;
         Pump();
     }
+    // The joint `joint` of the joint pile pressed, moved `metres` up the view and released.
+    void DragJoint(int joint, double metres)
+    {
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_NE(command, nullptr) << "the joint command does not run";
+        CVantrellaView& view = *Frame().GetActiveCaseView();
+        const Dataset::CVertex at(JointPile().x, JointPile().joint.at(joint));
+        const QPoint from = ScreenOf(at), to = ScreenOf({at.x, at.y + metres});
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, (from + to) / 2);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+        Pump();
+    }
+    void EndJointCommand(const std::string& look)
+    {
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the joint command does not run";
+        EndWithOk(*command->GetDialog(), qobject_cast<QAbstractButton*>(command->GetDialog()->GetControl(DlgEditJoint::IDC_OK)),
+                  look);
+    }
+    const Dataset::CPile& JointPile() const { return Case().placement.placements.at(JOINT_RANGE).piles.at(JOINT_PILE); }
+    QPoint ScreenOf(const Dataset::CVertex& world) const
+    {
+        const PixelPoint p = Frame().GetActiveCaseView()->context.WorldToScreen(world);
+        return {p.x, p.y};
+    }
+    // One notch of the mouse wheel over `at` (positive: away from the user, zooming in).
+    static void Wheel(QWidget& view, QPoint at, int delta)
+    {
+        QWheelEvent event(at, view.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+        Pump();
+    }
     // A click with Shift in the case's view a few pixels beside a point.
     void ShiftClickNear(const Dataset::CVertex& world)
     {
         CVantrellaView* view = Frame().GetActiveCaseView();
         ASSERT_NE(view, nullptr);
-        const PixelPoint p = view->context.WorldToScreen(world);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(p.x + 3, p.y - 2));
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, ScreenOf(world) + QPoint(3, -2));
         Pump();
     }
     // A step of the work-flow pane clicked, as its caption reads.
@@ -467,6 +545,8 @@ protected:
 
     double Terrain(double x) { return Case().GetLineElevation(Dataset::LINE_PLANNED_TERRAIN, x); }
     double EmbedmentLine(double x) { return Case().GetLineElevation(Dataset::LINE_EMBEDMENT, x); }
+
+    double movedJoint = 0;
 
     QImage ViewPicture() const
     {
