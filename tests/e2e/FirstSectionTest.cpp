@@ -25,12 +25,14 @@
 
 #include "app/ChildFrame.h"
 #include "app/CommandAdjustJoint.h"
+#include "app/CommandCheck.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
 #include "app/CommandSetStratum.h"
 #include "app/FlowView.h"
 #include "app/MainFrame.h"
 #include "app/VantrellaView.h"
+#include "dialogs/DlgCheckCommand.h"
 #include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/DlgInputShapes.h"
@@ -105,19 +107,25 @@ struct RangeEntry {
     const char* head;
     const char* embedment;
     const char* standardLength;
-    std::vector<double> piles;  // where the generated piles stand
+    const char* neighbourClearance;  // typed in the first range; the next range takes it over
+    std::vector<double> piles;       // where the generated piles stand
 };
 const RangeEntry RANGE_ENTRIES[] = {
-    {"上段", "4", false, "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6",
+    {"上段", "4", false, "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6", "0.5",
      {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}},
-    {"下段", "30", true, "56", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6",
-     {31, 33.5, 36, 38.5, 41, 43.5, 46, 48.5, 51, 53.5, 56}},
+    {"下段", "30", true, "55", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6", nullptr,
+     {31, 33.5, 36, 38.5, 41, 43.5, 46, 48.5, 51, 53.5}},
 };
 
 // The joint the engineer moves: the upper joint of a pile of the first
-// range, dragged in the zoomed view by a whole number of length steps.
+// range, dragged in the zoomed view by whole length steps, first to where it
+// keeps clear of the slip line and of the neighbours' joints, then for the
+// final check down to within the slip line's clearance and back.
 constexpr int JOINT_RANGE = 0, JOINT_PILE = 5;
-constexpr double JOINT_MOVE = 1.0;  // m, upwards
+constexpr double JOINT_MOVE = -1.5;  // m, up the view
+constexpr double NG_MOVE = -1.0;
+// The final check's overall results: embedment, slip line, neighbour joints, weak line (not used).
+const std::vector<std::string> ALL_OK = {"OK", "OK", "OK", "-"};
 
 double Number(const char* text) { return std::stod(text); }
 
@@ -300,6 +308,8 @@ protected:
             TypeField(dialog, Placement::IDC_LEN_HEAD, entry.head);
             TypeField(dialog, Placement::IDC_LEN_NEIRE, entry.embedment);
             TypeField(dialog, Placement::IDC_LEN_MAXIMUM, entry.standardLength);
+            if (entry.neighbourClearance)
+                TypeField(dialog, Placement::IDC_AVOID_1, entry.neighbourClearance);
             ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_UPDATE));
             Pump();
             EXPECT_EQ(Case().placement.placements[r].piles.size(), entry.piles.size()) << "更新 placed no piles";
@@ -325,6 +335,7 @@ protected:
             EXPECT_EQ(range.len_head, Number(entry.head));
             EXPECT_EQ(range.len_neire, Number(entry.embedment));
             EXPECT_EQ(range.len_maximum, Number(entry.standardLength));
+            EXPECT_EQ(range.avoid_1, Number(RANGE_ENTRIES[0].neighbourClearance));
             EXPECT_EQ(range.zai.name, PIPE);
             std::vector<double> xs;
             for (const Dataset::CPile& pile : range.piles) {
@@ -350,7 +361,7 @@ protected:
         const Dataset::CPile before = JointPile();
         ASSERT_FALSE(before.joint.empty());
         const Dataset::CVertex joint(before.x, before.joint[0]);
-        // Zoomed in about the joint with the wheel, then dragged up.
+        // Zoomed in about the joint with the wheel, then dragged.
         CVantrellaView& view = *Frame().GetActiveCaseView();
         for (int notch = 0; notch < 3; ++notch)
             Wheel(view, ScreenOf(joint), 120);
@@ -376,6 +387,42 @@ protected:
         for (int k = 0; k < pile.GetSegmentCount(); ++k)
             EXPECT_LE(pile.GetSegmentTop(k) - pile.GetJointElevation(k),
                       Case().placement.placements[JOINT_RANGE].len_maximum + 1e-9) << "segment " << k;
+    }
+
+    void FinalCheckWithAnNgMended()
+    {
+        ChooseStep("最終チェック");
+        EXPECT_EQ(CheckTotals(), ALL_OK) << "the placement as generated does not pass";
+        // The joint handed over from the check and dragged down to within the
+        // slip line's clearance makes its pile NG.
+        HandOverToTheJoint();
+        DragJoint(0, NG_MOVE);
+        ASSERT_NEAR(JointPile().joint[0], movedJoint + NG_MOVE, 1e-9);
+        EndJointCommand("joint-dialog-ng");
+        ChooseStep("最終チェック");
+        const int row = JOINT_PILE + 1;
+        EXPECT_EQ(GridGetText(*CheckDialog()->CheckGrid(), DlgCheckCommand::COL_FIRST_RESULT + 1, row), "NG");
+        EXPECT_EQ(CheckTotals(), (std::vector<std::string>{"OK", "NG", "OK", "-"}));
+        // The NG row clicked: the view outlines its pile.
+        griduser::ClickCell(*CheckDialog()->CheckGrid(), DlgCheckCommand::COL_LABEL, row);
+        Look(*CheckDialog(), "check-ng");
+        Look(Frame(), "check-ng-view");
+        // Mended: the joint back where the engineer had put it.
+        HandOverToTheJoint();
+        DragJoint(0, movedJoint - JointPile().joint[0]);
+        EndJointCommand("joint-dialog-mended");
+        ChooseStep("最終チェック");
+        EXPECT_EQ(CheckTotals(), ALL_OK) << "the mended joint is still NG";
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_CLOSE))));
+        Pump();
+        EXPECT_EQ(Frame().GetCommand(), nullptr) << "閉じる did not end the check";
+    }
+    void CheckFinalCheck()
+    {
+        int results[4] = {};
+        for (int r = 0; r < Case().placement.GetRangeCount(); ++r)
+            for (int p = 0; p < static_cast<int>(Case().placement.placements[r].piles.size()); ++p)
+                EXPECT_EQ(Case().CheckPile(r, p, results), -1) << "an NG in range " << r << " pile " << p;
     }
 
     void SaveCloseAndOpenAgain()
@@ -414,9 +461,9 @@ protected:
     }
 
     // In the work-flow pane's order. Still to come as their commands land:
-    // before the save, the final check with an NG made and mended, the
-    // scaffolds, the table style switched to the band and a second case by
-    // case copy; after the reopening, every output through its dialog.
+    // before the save, the scaffolds, the table style switched to the band and
+    // a second case by case copy; after the reopening, every output through
+    // its dialog.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -425,6 +472,7 @@ protected:
             {"strata", &FirstSection::SetTheStrata, &FirstSection::CheckStrata},
             {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
             {"joint", &FirstSection::DragAJoint, &FirstSection::CheckJoint},
+            {"final-check", &FirstSection::FinalCheckWithAnNgMended, &FirstSection::CheckFinalCheck},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
         };
         return steps;
@@ -468,6 +516,28 @@ protected:
         ASSERT_TRUE(command && command->GetDialog()) << "the joint command does not run";
         EndWithOk(*command->GetDialog(), qobject_cast<QAbstractButton*>(command->GetDialog()->GetControl(DlgEditJoint::IDC_OK)),
                   look);
+    }
+    DlgCheckCommand* CheckDialog() const
+    {
+        auto* command = dynamic_cast<Command::CommandCheck*>(Frame().GetCommand());
+        return command ? command->GetDialog() : nullptr;
+    }
+    // The check's overall results, as its totals row reads.
+    std::vector<std::string> CheckTotals() const
+    {
+        if (!CheckDialog())
+            return {"the final check does not run"};
+        std::vector<std::string> texts;
+        for (int k = 1; k <= 4; ++k)
+            texts.push_back(GridGetText(*CheckDialog()->TotalGrid(), k, 1));
+        return texts;
+    }
+    void HandOverToTheJoint()
+    {
+        ASSERT_NE(CheckDialog(), nullptr);
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_ADJUST_JOINT))));
+        Pump();
+        ASSERT_NE(dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand()), nullptr) << "no hand-over to the joints";
     }
     const Dataset::CPile& JointPile() const { return Case().placement.placements.at(JOINT_RANGE).piles.at(JOINT_PILE); }
     QPoint ScreenOf(const Dataset::CVertex& world) const
