@@ -52,14 +52,14 @@ TEST_F(MainFrameTest, EveryMenuItemStandsWithTheCommandsOfLaterWorkDisabled)
 {
     EXPECT_EQ(MenuDump(),
               "ファイル(&F): 新規作成(&N); 開く(&O)...; 上書き保存(&S)...; 名前を付けて保存(&A)...; ケース追加; "
-              "ケースコピー...; -CAD ファイル読込...; -CAD ファイル保存; -数量表を出力(Excel); -杭位置の座標出力(csv); "
-              "-印刷(&P)...\tCtrl+P; -印刷プレビュー(&V); プリンターの設定(&R)...; -最近使ったファイル; "
+              "ケースコピー...; CAD ファイル読込...; CAD ファイル保存; 数量表を出力(Excel); 杭位置の座標出力(csv); "
+              "印刷(&P)...\tCtrl+P; 印刷プレビュー(&V); プリンターの設定(&R)...; -最近使ったファイル; "
               "アプリケーションの終了(&X);\n"
               "編集(&E): 現場情報; 地形座標の入力; 地層設定; 杭配置; 継手位置の調整; 足場配置; 最終チェック;\n"
-              "表示(&V): 拡大を解除; -図面の表示設定...; -表・帯の表示設定...; ツール バーとドッキング ウィンドウ(&T); "
+              "表示(&V): 拡大を解除; 図面の表示設定...; 表・帯の表示設定...; ツール バーとドッキング ウィンドウ(&T); "
               "ステータス バー(&S);\n"
-              "設定(&S): -ソフト連携設定;\n"
-              "ヘルプ(&H): -取り扱い説明書 (PDF); -サポートページ; -土木情報サービス「かるみネット」; -アップデート確認; "
+              "設定(&S): ソフト連携設定;\n"
+              "ヘルプ(&H): 取り扱い説明書 (PDF); サポートページ; 土木情報サービス「かるみネット」; アップデート確認; "
               "バージョン情報(&A)...;\n");
 }
 
@@ -72,7 +72,7 @@ TEST_F(MainFrameTest, WithoutACaseTheShortMenusShow)
               "ファイル(&F): 新規作成(&N); 開く(&O)...; -閉じる(&C); プリンターの設定(&R)...; -最近使ったファイル; "
               "アプリケーションの終了(&X);\n"
               "表示(&V): ツール バーとドッキング ウィンドウ(&T); ステータス バー(&S);\n"
-              "ヘルプ(&H): -取り扱い説明書 (PDF); -サポートページ; -土木情報サービス「かるみネット」; -アップデート確認; "
+              "ヘルプ(&H): 取り扱い説明書 (PDF); サポートページ; 土木情報サービス「かるみネット」; アップデート確認; "
               "Vantrellaについて(&A)...;\n");
 }
 
@@ -93,7 +93,7 @@ TEST_F(MainFrameTest, TheToolbarCarriesTheStandardButtonsWithIcons)
 
 TEST_F(MainFrameTest, ADisabledCommandIsRefused)
 {
-    EXPECT_FALSE(Frame().Dispatch(ID_SAVE_CAD));
+    EXPECT_FALSE(Frame().Dispatch(ID_FILE_MRU_FIRST)) << "no recent file yet";
     EXPECT_FALSE(Frame().Dispatch(12345));
 }
 
