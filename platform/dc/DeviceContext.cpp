@@ -46,8 +46,6 @@ QRect NormalisedRect(int left, int top, int right, int bottom)
 
 }  // namespace
 
-QColor ToQColor(COLORREF colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-
 namespace {
 
 // A font as the device draws it, with the texts laid out in it so far: a

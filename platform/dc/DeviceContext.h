@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour/QtColour.h"
 #include "util/TextUtil.h"
 
 class QPaintDevice;
@@ -171,5 +172,3 @@ private:
     std::vector<QPoint> scratch_;
     DcCounts counts_;
 };
-
-QColor ToQColor(COLORREF colour);
