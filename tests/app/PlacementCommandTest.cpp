@@ -17,7 +17,6 @@
 #include "dialogs/GridCell.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/ImageInk.h"
-#include "tests/support/SlopeSection.h"
 #include "tests/support/TableRow.h"
 
 namespace {
@@ -29,19 +28,10 @@ class PlacementCommandTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        AnswerSiteDialog();
-        Start();
-        Frame().resize(1200, 800);
-        Pump();
-        view = Frame().GetActiveCaseView();
+        view = StartWithOneCase();
         ASSERT_NE(view, nullptr);
         c = app->GetCaseList().front();
-        SetSlopeSection(*c);
-        c->AutoColorStrata();
-        c->SetDrawRange({-5, 9}, {45, 32});
-        view->SetWorldRange(c->rangeMin, c->rangeMax);
-        view->OnResetZoom();
-        Pump();
+        ShowSlope(*c, *view);
     }
 
     void Run(unsigned id)
