@@ -1,5 +1,7 @@
 #include "app/CommandBase.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 #include "app/MainFrame.h"
@@ -39,6 +41,14 @@ Dataset::CVertex CommandBase::SnapToVertex(const Dataset::CVertex& p) const
     for (const Dataset::CPlaceRange& range : case_->placement.placements)
         consider(range.GetNearestPilePoint(p));
     return result;
+}
+
+void CommandBase::ReleaseDialog(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    dialog->hide();
+    dialog->deleteLater();
 }
 
 void CommandBase::Finish()

@@ -69,6 +69,11 @@ public:
     // object is gone when it returns.
     void Finish();
 
+protected:
+    // How End lets its dialog go: hidden now, deleted from the event loop,
+    // since the command may end from inside one of the dialog's own handlers.
+    static void ReleaseDialog(QWidget* dialog);
+
 private:
     friend class ::CMainFrame;
     CMainFrame* frame_ = nullptr;

@@ -35,11 +35,7 @@ DlgPlacement* CommandSetPlacement::GetDialog() const { return dialog_; }
 
 void CommandSetPlacement::End()
 {
-    if (!dialog_)
-        return;
-    // Later: the command may end from inside one of the dialog's own handlers.
-    dialog_->hide();
-    dialog_->deleteLater();
+    ReleaseDialog(dialog_);
     dialog_ = nullptr;
 }
 

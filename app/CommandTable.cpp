@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/CommandAdjustJoint.h"
+#include "app/CommandCheck.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
 #include "app/CommandSetStratum.h"
@@ -22,6 +24,8 @@ std::map<unsigned, CommandFactory>& Table()
         {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
         {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+        {ID_ADJUST_JOINT, Make<Command::CommandAdjustJoint>()},
+        {ID_CHECK, Make<Command::CommandCheck>()},
     };
     return table;
 }

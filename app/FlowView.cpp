@@ -1,5 +1,6 @@
 #include "app/FlowView.h"
 
+#include <QChildEvent>
 #include <QEvent>
 
 namespace {
@@ -52,16 +53,25 @@ CFlowView::CFlowView(CFlowHost& host, QWidget* parent)
     setWidget(client_);
     // Filters installed last run first: the lock sees the input before the
     // dialog's highlight does.
-    installEventFilter(this);
-    for (QWidget* widget : findChildren<QWidget*>())
-        widget->installEventFilter(this);
+    WatchTree(this);
     AdjustLayout();
+}
+
+void CFlowView::WatchTree(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QWidget* widget : object->findChildren<QWidget*>())
+        widget->installEventFilter(this);
 }
 
 bool CFlowView::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsInput(event->type()) && host_.IsFlowLocked())
         return true;
+    // A widget put into the pane later is locked with it.
+    if (event->type() == QEvent::ChildAdded)
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            WatchTree(child);
     if (watched == client_ && event->type() == QEvent::Resize)
         AdjustLayout();
     return QDockWidget::eventFilter(watched, event);

@@ -21,6 +21,7 @@ protected:
 
 private:
     void AdjustLayout();
+    void WatchTree(QObject* object);
 
     CFlowHost& host_;
     QWidget* client_;

@@ -143,6 +143,17 @@ bool IsInputEvent(QEvent::Type type)
 
 }  // namespace
 
+// The pane's steps run as their menu items; the pane asks the frame whether it is locked.
+class CMainFrame::FlowHost : public CFlowHost {
+public:
+    explicit FlowHost(CMainFrame& frame) : frame_(frame) {}
+    void SendCommand(unsigned id) override { frame_.Dispatch(id); }
+    bool IsFlowLocked() const override { return frame_.IsFlowPaneLocked(); }
+
+private:
+    CMainFrame& frame_;
+};
+
 CMainFrame::CMainFrame(CVantrellaApp& app) : app_(app)
 {
     if (!setting_.Load())
@@ -177,6 +188,9 @@ CMainFrame::CMainFrame(CVantrellaApp& app) : app_(app)
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    // The pane asks its host until it is gone.
+    delete flowDock_;
+    flowDock_ = nullptr;
     if (command_)
         SwitchCommand(0);
     setting_.Save();
@@ -257,12 +271,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         UpdateCommandUI();  // a shortcut of a stale disabled action would be lost
     else if (IsInputEvent(type) && !uiScheduled_)
         ScheduleCommandUI();
-    if (flowLocked_ && IsInputEvent(type) && flowDock_) {
-        // A locked pane keeps its look: its input goes nowhere.
-        for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget())
-            if (w == flowDock_->widget())
-                return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -377,13 +385,8 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateFlowPane()
 {
-    flowDock_ = new QDockWidget(QStringLiteral("作業フロー"), this);
-    flowDock_->setObjectName(QStringLiteral("FlowPane"));
-    flowDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                           QDockWidget::DockWidgetFloatable);
-    auto* pane = new QWidget(flowDock_);
-    pane->setMinimumWidth(200);
-    flowDock_->setWidget(pane);
+    flowHost_ = std::make_unique<FlowHost>(*this);
+    flowDock_ = new CFlowView(*flowHost_, this);
     addDockWidget(Qt::LeftDockWidgetArea, flowDock_);
 }
 
@@ -392,11 +395,7 @@ void CMainFrame::CreateFlowPane()
 void CMainFrame::AddCaseWindow(CChildFrame* frame)
 {
     mdi_->addSubWindow(frame);
-    connect(frame, &CChildFrame::previewStateChanged, this, [this, frame](bool) {
-        if (frame == ActiveChildFrame())
-            LockFlowPane(frame->IsPreviewing());
-        UpdateCommandUI();
-    });
+    connect(frame, &CChildFrame::previewStateChanged, this, [this](bool) { UpdateCommandUI(); });
     frame->showMaximized();
     mdi_->setActiveSubWindow(frame);
     lastActive_ = frame;
@@ -426,7 +425,6 @@ void CMainFrame::OnActiveWindowChanged(QMdiSubWindow* window)
             SwitchCommand(0);
         lastActive_ = window;
     }
-    LockFlowPane(frame->IsPreviewing());
     UpdateCommandUI();
 }
 

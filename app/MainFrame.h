@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/CommandBase.h"
+#include "app/FlowView.h"
 #include "files/AppSetting.h"
 
 class CChildFrame;
@@ -24,7 +25,6 @@ class CVantrellaApp;
 class CVantrellaDoc;
 class CVantrellaView;
 class QAction;
-class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -82,8 +82,10 @@ public:
     void SetStatusText(const QString& text);
     void LockUI(bool lock);
     void LockFlowPane(bool lock);
-    bool IsFlowPaneLocked() const { return flowLocked_; }
-    QDockWidget* FlowDock() const { return flowDock_; }
+    // Locked by LockFlowPane or LockUI, and whenever the active case window
+    // shows a print preview (a lock released meanwhile does not free it).
+    bool IsFlowPaneLocked() const { return flowLocked_ || IsPreviewing(); }
+    CFlowView* FlowDock() const { return flowDock_; }
     // Opens a document file named at start-up; a new project when it cannot.
     void OpenDocumentFile(const QString& path);
     // A dropped file, handled from the event loop.
@@ -135,7 +137,9 @@ private:
     bool uiScheduled_ = false;
 
     QMdiArea* mdi_ = nullptr;
-    QDockWidget* flowDock_ = nullptr;
+    class FlowHost;
+    std::unique_ptr<FlowHost> flowHost_;
+    CFlowView* flowDock_ = nullptr;
     QLabel* coordinates_ = nullptr;
     std::map<unsigned, QAction*> actions_;
     std::map<unsigned, CommandRule> rules_;

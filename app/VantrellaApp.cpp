@@ -250,7 +250,7 @@ CVantrellaDoc* CVantrellaApp::NewDocument()
     frames_.push_back(frame);
     frame_->AddCaseWindow(frame);
     frame->GetView()->OnInitialUpdate();
-    ShareSiteWithFirstCase(*created->GetCase(), GetCaseList());
+    ShareSiteWithFirstCase(*created->GetCase(), frames_.front()->GetDocument()->GetCase());
     return created;
 }
 

@@ -69,6 +69,7 @@ public:
 
     // The services.
     std::vector<Dataset::CCase*> GetCaseList() override;
+    size_t GetCaseCount() override { return frames_.size(); }
     std::vector<std::pair<Dataset::CCase*, CDrawContext*>> GetCaseViewList() override;
     Dataset::CCase* NewCaseDocument() override;
     void RemoveCase(int n) override;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "dialogs/CommandIds.h"
 #include "dialogs/ExpButton.h"
 
 namespace {
@@ -19,9 +20,15 @@ struct Step {
 
 // In the order of the work; the last two are the outputs, below the arrow.
 constexpr Step STEPS[DlgFlowCtrl::STEP_COUNT] = {
-    {"現場情報", 15, 32774},         {"地形座標の入力", 53, 32773}, {"地層設定", 92, 32779},
-    {"杭配置", 132, 32781},          {"継手位置の調整", 173, 32782}, {"足場配置", 214, 32788},
-    {"最終チェック", 255, 32800},    {"CADファイル保存", 300, 32785}, {"数量表出力(Excel)", 340, 32793},
+    {"現場情報", 15, ID_SITE_INFO},
+    {"地形座標の入力", 53, ID_INPUT_SHAPE},
+    {"地層設定", 92, ID_SET_STRATUM},
+    {"杭配置", 132, ID_SET_PLACEMENT},
+    {"継手位置の調整", 173, ID_ADJUST_JOINT},
+    {"足場配置", 214, ID_SET_SCAFFOLD},
+    {"最終チェック", 255, ID_CHECK},
+    {"CADファイル保存", 300, ID_SAVE_CAD},
+    {"数量表出力(Excel)", 340, ID_OUTPUT_QUANTITY},
 };
 constexpr int STEP_LEFT = 18, STEP_WIDTH = 101, STEP_HEIGHT = 22;
 constexpr int ARROW_LEFT = 54, ARROW_TOP = 282;

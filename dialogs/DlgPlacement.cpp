@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <algorithm>
 
 #include "dialogs/CommandIds.h"
+#include "dialogs/DlgFromRoxApp.h"
 #include "dialogs/DlgHataageSel.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/DlgPlacementSetting.h"
@@ -28,6 +30,7 @@
 #include "files/CaseJson.h"
 #include "files/JsonWriter.h"
 #include "model/PlacementRules.h"
+#include "model/RoxRecord.h"
 #include "model/Services.h"
 #include "platform/grid/GridControl.h"
 #include "util/Geometry.h"
@@ -653,7 +656,58 @@ void DlgPlacement::OnBnClickedFromFlag()
 
 void DlgPlacement::OnEnKillfocusPitch() { UpdateRealInterval(); }
 
-void DlgPlacement::OnTimer() {}
+void DlgPlacement::OnTimer()
+{
+    // The timer fires inside every nested modal loop too (a question, the
+    // range settings, a case copy): values must not change beneath them.
+    if (QApplication::activeModalWidget() || !isVisible())
+        return;
+    pollTimer_.stop();
+    QPointer<DlgPlacement> alive(this);
+    CRoxTransferPoll::Result result = poll_.Poll(Services().GetSiblingFolder());
+    switch (result.outcome) {
+    case CRoxTransferPoll::RECEIVED: {
+        // Typed fields go into the range first, so that the confirmation
+        // checks the range as it stands and nothing typed is lost.
+        StoreToRange(false);
+        DlgFromRoxApp confirmation(this);
+        confirmation.SetRange(&result.record, &Placement());
+        const bool accepted = confirmation.exec() == QDialog::Accepted;
+        if (!alive)
+            return;
+        if (accepted)
+            ApplyReceived(result.record, confirmation.IsApplyAll(), confirmation.IsRecompute());
+        break;
+    }
+    case CRoxTransferPoll::REJECTED:
+    case CRoxTransferPoll::STUCK:
+        Services().AppMessageBox(result.message, MB_OK | MB_ICONWARNING);
+        if (!alive)
+            return;
+        break;
+    case CRoxTransferPoll::NOTHING: break;
+    }
+    if (isVisible())
+        pollTimer_.start();
+}
+
+void DlgPlacement::ApplyReceived(const Dataset::CPlaceRange& received, bool applyAll, bool recompute)
+{
+    Dataset::CPlacement& placement = Placement();
+    const int selected = placement.placeselect;
+    const Dataset::RuleRefusal refusal = Dataset::ApplyReceivedRecord(placement, received, applyAll, recompute);
+    if (!refusal.message.empty()) {
+        Services().AppMessageBox(refusal.message, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (recompute) {
+        for (int i = 0; i < placement.GetRangeCount() && i < static_cast<int>(pileRules_.size()); ++i)
+            if (applyAll || i == selected)
+                pileRules_[i] = RulesOf(placement.placements[i]);
+    }
+    FillFromRange();
+    RepaintView();
+}
 
 void DlgPlacement::hideEvent(QHideEvent* event)
 {

@@ -21,6 +21,7 @@
 
 #include "dialogs/EditDialog.h"
 #include "model/Case.h"
+#include "files/RoxTransfer.h"
 #include "model/PlacementRules.h"
 
 class GridControl;
@@ -136,6 +137,8 @@ private:
     // Generates range i and remembers the rules its piles now stand by.
     void GeneratePiles(int range);
     void RepaintView();
+    // A record the confirmation accepted, into the selected range or every range.
+    void ApplyReceived(const Dataset::CPlaceRange& received, bool applyAll, bool recompute);
 
     GridControl* grid_ = nullptr;
     QComboBox* rangeList_ = nullptr;
@@ -162,4 +165,5 @@ private:
     std::vector<Dataset::CPlaceRange> pileRules_;
     bool exchanging_ = false;
     QTimer pollTimer_;
+    CRoxTransferPoll poll_;
 };

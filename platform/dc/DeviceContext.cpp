@@ -492,7 +492,14 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
             textPen_ = true;
             penApplied_ = false;
         }
+        // The cell's background is ours: Qt's own opaque mode sends a static
+        // text down another path that loses the transform.
+        const Qt::BGMode mode = painter_->backgroundMode();
+        if (mode != Qt::TransparentMode)
+            painter_->setBackgroundMode(Qt::TransparentMode);
         painter_->drawStaticText(QPointF(dx, top), laid->layout);
+        if (mode != Qt::TransparentMode)
+            painter_->setBackgroundMode(mode);
     }
     painter_->setTransform(base);
 }

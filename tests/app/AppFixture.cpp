@@ -9,12 +9,10 @@
 
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "app/VantrellaView.h"
 #include "app/VantrellaDoc.h"
 #include "dialogs/DlgSiteSetting.h"
 #include "files/DocumentFile.h"
 #include "model/CaseListServices.h"
-#include "tests/support/SlopeSection.h"
 #include "util/Runtime.h"
 
 AppFixture::AppFixture()
@@ -40,25 +38,6 @@ AppFixture::~AppFixture()
 void AppFixture::Start(const QStringList& arguments)
 {
     ASSERT_TRUE(app->InitInstance(arguments));
-    Pump();
-}
-
-CVantrellaView* AppFixture::StartWithOneCase()
-{
-    AnswerSiteDialog();
-    Start();
-    Frame().resize(1200, 800);
-    Pump();
-    return Frame().GetActiveCaseView();
-}
-
-void AppFixture::ShowSlope(Dataset::CCase& c, CVantrellaView& view)
-{
-    SetSlopeSection(c);
-    c.AutoColorStrata();
-    c.SetDrawRange({-5, 9}, {45, 32});
-    view.SetWorldRange(c.rangeMin, c.rangeMax);
-    view.OnResetZoom();
     Pump();
 }
 

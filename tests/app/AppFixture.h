@@ -19,11 +19,6 @@
 
 class CChildFrame;
 class CMainFrame;
-class CVantrellaView;
-
-namespace Dataset {
-class CCase;
-}
 class DlgSiteSetting;
 
 class AppFixture : public testing::Test {
@@ -33,10 +28,6 @@ protected:
 
     // Starts the program; a new project's site dialog must be answered first.
     void Start(const QStringList& arguments = {});
-    // Starts a new project in a main window of 1200 x 800; the view of its one case.
-    CVantrellaView* StartWithOneCase();
-    // The small slope (tests/support/SlopeSection.h) in `c`, which `view` shows.
-    static void ShowSlope(Dataset::CCase& c, CVantrellaView& view);
     // The next modal window is the site dialog: `edit` fills it, then OK.
     void AnswerSiteDialog(std::function<void(DlgSiteSetting&)> edit = {});
     // Closes the main window as its close box does; true when it closed.

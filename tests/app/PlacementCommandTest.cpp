@@ -15,7 +15,7 @@
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgPlacement.h"
 #include "dialogs/GridCell.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/SlopeViewFixture.h"
 #include "tests/support/ImageInk.h"
 #include "tests/support/TableRow.h"
 
@@ -24,31 +24,14 @@ namespace {
 using D = DlgPlacement;
 
 // The program with one case on the small slope, its view showing the slope.
-class PlacementCommandTest : public AppFixture {
+class PlacementCommandTest : public SlopeViewFixture {
 protected:
-    void SetUp() override
-    {
-        view = StartWithOneCase();
-        ASSERT_NE(view, nullptr);
-        c = app->GetCaseList().front();
-        ShowSlope(*c, *view);
-    }
+    void SetUp() override { StartOnTheSlope({-5, 9}, {45, 32}); }
 
-    void Run(unsigned id)
-    {
-        ASSERT_TRUE(Frame().Dispatch(id)) << "command " << id << " is disabled";
-        Pump();
-    }
     DlgPlacement* Dialog() const
     {
         auto* command = dynamic_cast<Command::CommandSetPlacement*>(Frame().GetCommand());
         return command ? command->GetDialog() : nullptr;
-    }
-    unsigned Running() const { return Frame().GetCommand() ? Frame().GetCommand()->id : 0; }
-    QPoint ScreenOf(const Dataset::CVertex& world) const
-    {
-        const PixelPoint p = view->context.WorldToScreen(world);
-        return {p.x, p.y};
     }
     double MetresPerPixel() const { return view->context.zoom * view->context.GetWorldPerPaper(); }
     void ClickView(const Dataset::CVertex& world, Qt::KeyboardModifiers modifiers = {})
@@ -56,14 +39,6 @@ protected:
         QTest::mouseClick(view, Qt::LeftButton, modifiers, ScreenOf(world));
         Pump();
     }
-    QImage Picture()
-    {
-        view->repaint();
-        return view->Picture();
-    }
-
-    CVantrellaView* view = nullptr;
-    Dataset::CCase* c = nullptr;
 };
 
 TEST_F(PlacementCommandTest, WithoutTheEmbedmentLineNothingOpens)

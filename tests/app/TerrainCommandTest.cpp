@@ -24,7 +24,11 @@ class TerrainCommandTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        view = StartWithOneCase();
+        AnswerSiteDialog();
+        Start();
+        Frame().resize(1200, 800);
+        Pump();
+        view = Frame().GetActiveCaseView();
         ASSERT_NE(view, nullptr);
         c = app->GetCaseList().at(0);
     }

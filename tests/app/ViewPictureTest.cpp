@@ -20,7 +20,7 @@
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgSiteSetting.h"
 #include "files/AppSetting.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/PileViewFixture.h"
 #include "tests/support/ImageInk.h"
 #include "tests/support/TableRow.h"
 
@@ -40,39 +40,17 @@ public:
     }
 };
 
-// The program with the small slope and a range of piles in its one case.
-class ViewPictureTest : public AppFixture {
+// The program with the small slope and its three piles in the one case.
+class ViewPictureTest : public PileViewFixture {
 protected:
     void SetUp() override
     {
         OverrideCommand(ID_SET_PLACEMENT, [] { return std::make_unique<MarkCommand>(); });
         g_mark = QPoint(300, 300);
-        view = StartWithOneCase();
-        ASSERT_NE(view, nullptr);
-        c = app->GetCaseList().front();
-        ShowSlope(*c, *view);
-        c->placement.AddRange();
-        Dataset::CPlaceRange& range = c->placement.placements[0];
-        range.how = Dataset::ALLOCATE_FROM_LEFT;
-        range.pitch = 4;
-        range.fieldleft = 8;
-        range.fieldright = 32;
-        ASSERT_GT(range.GeneratePiles(), 0);
-        view->InvalidateView();
-        Pump();
+        PileViewFixture::SetUp();
     }
     void TearDown() override { OverrideCommand(ID_SET_PLACEMENT, {}); }
 
-    void Run(unsigned id)
-    {
-        ASSERT_TRUE(Frame().Dispatch(id)) << "command " << id << " is disabled";
-        Pump();
-    }
-    QPoint ScreenOf(const Dataset::CVertex& world) const
-    {
-        const PixelPoint p = view->context.WorldToScreen(world);
-        return {p.x, p.y};
-    }
     void Wheel(QPoint at, int delta)
     {
         QWheelEvent wheel(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -110,8 +88,6 @@ protected:
         return view->Picture();
     }
 
-    CVantrellaView* view = nullptr;
-    Dataset::CCase* c = nullptr;
 };
 
 // The pixels where two pictures of one size differ, outside `except`.
@@ -163,7 +139,7 @@ protected:
         case LINE_EDIT: StartPointInput(); break;
         case EDIT_CANCELLED:
             StartPointInput();
-            QTest::mouseClick(view, Qt::LeftButton, {}, ScreenOf({44, 10}));
+            QTest::mouseClick(view, Qt::LeftButton, {}, ScreenOf({30, 16}));
             break;
         case PAN: Wheel(QPoint(500, 300), 360); [[fallthrough]];
         default: Run(ID_SET_PLACEMENT); break;
@@ -174,7 +150,7 @@ protected:
     void Make()
     {
         switch (GetParam().change) {
-        case LINE_EDIT: QTest::mouseClick(view, Qt::LeftButton, {}, ScreenOf({44, 10})); break;
+        case LINE_EDIT: QTest::mouseClick(view, Qt::LeftButton, {}, ScreenOf({30, 16})); break;
         case EDIT_CANCELLED:
             answers.Button(QMessageBox::Ok);
             ShapesDialog()->findChild<QPushButton*>("cancel")->click();

@@ -59,7 +59,11 @@ protected:
     {
         g_input.clear();
         OverrideCommand(ID_SET_PLACEMENT, [] { return std::make_unique<InputCommand>(); });
-        view = StartWithOneCase();
+        AnswerSiteDialog();
+        Start();
+        Frame().resize(1200, 800);
+        Pump();
+        view = Frame().GetActiveCaseView();
         ASSERT_NE(view, nullptr);
         ASSERT_GT(view->width(), 100);
     }

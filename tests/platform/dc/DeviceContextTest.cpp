@@ -268,6 +268,27 @@ TEST(DeviceContext, OpaqueTextFillsItsCellWithTheBackground)
     }
 }
 
+// A shape drawn in opaque mode leaves the painter opaque; a text after it
+// must still stand where it is drawn, on its own background.
+TEST(DeviceContext, OpaqueTextAfterAnOpaqueShapeStandsOnItsBackground)
+{
+    QImage image = ink::White(400, 200);
+    {
+        DeviceContext dc(image);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(0x00FFFF);
+        dc.SelectPen(DcPen::Solid(3, 0));
+        dc.SelectBrush(DcBrush::Solid(0x00FF00));
+        dc.Ellipse(10, 10, 20, 20);
+        dc.SelectFont({"ＭＳ ゴシック", 40, 20});
+        dc.SetTextColor(0xFF0000);
+        dc.TextOut(200, 100, "AB");
+    }
+    const QRect blue = ink::Bounds(image, image.rect(), ink::Near(Qt::blue, 60));
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_TRUE(QRect(200, 100, 40, 40).contains(blue)) << "the text stands at " << blue.x() << "," << blue.y();
+}
+
 TEST(DeviceContext, DeviceOfNoSizeDrawsNothing)
 {
     QImage empty;
