@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cmath>
+
 #include "app/ChildFrame.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandTable.h"
@@ -121,6 +123,31 @@ TEST_F(ViewPictureTest, TheOverlayMovesOverTheKeptPictureOfTheCase)
         EXPECT_EQ(Differing(view->Picture(), shown), 0) << "the overlay on the kept picture differs";
     }
     ink::SaveForLooking(view->Picture(), "view_overlay_over_kept_case.png");
+}
+
+TEST_F(ViewPictureTest, AJointDragRepaintsItsOverlayAloneAndTheReleaseTheCase)
+{
+    Run(ID_ADJUST_JOINT);
+    const QPoint joint = ScreenOf({12, 22.1});
+    QTest::mousePress(view, Qt::LeftButton, {}, joint);
+    Pump();
+    const qint64 drawn = view->CasePicture().cacheKey();
+    QImage last = view->Picture().copy();
+    for (const double metres : {0.5, 1.0, 1.5}) {
+        QTest::mouseMove(view, joint - QPoint(0, static_cast<int>(std::lround(metres / MetresPerPixelDown()))));
+        Pump();
+        EXPECT_GT(Differing(view->Picture(), last), 0) << "the overlay did not follow the drag " << metres << " m";
+        EXPECT_EQ(view->CasePicture().cacheKey(), drawn) << "the case was drawn again during the drag";
+        last = view->Picture().copy();
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, joint - QPoint(0, static_cast<int>(std::lround(1.5 / MetresPerPixelDown()))));
+    view->InvalidateOverlay();
+    Pump();
+    const QImage released = view->CasePicture().copy();
+    view->InvalidateView();
+    view->repaint();
+    EXPECT_EQ(Differing(released, view->CasePicture()), 0) << "the case does not show the joint where it was dropped";
+    ink::SaveForLooking(view->Picture(), "view_joint_dropped.png");
 }
 
 // Changes of what the case looks like, each followed at once by a repaint
