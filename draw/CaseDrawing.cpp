@@ -26,23 +26,27 @@ CLine Shifted(const CLine& line, int type, COLORREF colour, double rise)
 void CCase::Draw(CDrawContext& ctx) const
 {
     const bool cad = ctx.HasCadTarget();
-    // The CAD output gets the strata's outlines as lines, not their fill.
-    if (!cad)
+    {
+        // Strata and piles reaching below the drawing range would paint over the band.
+        const ScopedSectionClip clip(ctx);
+        // The CAD output gets the strata's outlines as lines, not their fill.
+        if (!cad)
+            for (const CPolygon& stratum : strata)
+                stratum.Draw(ctx);
         for (const CPolygon& stratum : strata)
-            stratum.Draw(ctx);
-    for (const CPolygon& stratum : strata)
-        stratum.DrawSoilLabel(ctx);
-    if (cad || ShowScaffoldOnScreen())
-        scaffolds.Draw(ctx);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        // On the screen the strata outlines already show the terrain and the boundaries.
-        const bool ownLine = i == LINE_SLIP || i == LINE_EMBEDMENT || i == LINE_EXISTING_TERRAIN;
-        if (!HasStrata() || ownLine || cad)
-            lines[i].Draw(ctx);
-        lines[i].DrawFlags(ctx);
+            stratum.DrawSoilLabel(ctx);
+        if (cad || ShowScaffoldOnScreen())
+            scaffolds.Draw(ctx);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // On the screen the strata outlines already show the terrain and the boundaries.
+            const bool ownLine = i == LINE_SLIP || i == LINE_EMBEDMENT || i == LINE_EXISTING_TERRAIN;
+            if (!HasStrata() || ownLine || cad)
+                lines[i].Draw(ctx);
+            lines[i].DrawFlags(ctx);
+        }
+        DrawAuxLines(ctx);
+        placement.Draw(ctx, *this);
     }
-    DrawAuxLines(ctx);
-    placement.Draw(ctx, *this);
     tables.Draw(ctx, *this);
     // The title and the frames exist only in the CAD output; on the screen
     // the view draws the sheet outline before the case.

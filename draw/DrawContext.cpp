@@ -184,6 +184,22 @@ void CDrawContext::Pan(const PixelPoint& cursor)
     centre = panStartCentre + CVertex((panStartPoint.x - cursor.x) * zoom, -(panStartPoint.y - cursor.y) * zoom);
 }
 
+ScopedSectionClip::ScopedSectionClip(CDrawContext& ctx) : dc_(ctx.dc)
+{
+    if (!dc_)
+        return;
+    const PixelPoint corner = ctx.PaperToScreen(ctx.margin);
+    const PixelPoint right = ctx.PaperToScreen(CVertex(ctx.size.x, ctx.margin.y));
+    // The band's top line lies on the corner's row: it stays out.
+    dc_->PushClipRect(corner.x, -static_cast<int>(PIXEL_LIMIT), right.x + 1, corner.y);
+}
+
+ScopedSectionClip::~ScopedSectionClip()
+{
+    if (dc_)
+        dc_->PopClip();
+}
+
 DcPen CDrawContext::SelectPen(const DcPen& pen) { return dc ? dc->SelectPen(pen) : pen; }
 
 DcBrush CDrawContext::SelectBrush(const DcBrush& brush) { return dc ? dc->SelectBrush(brush) : brush; }

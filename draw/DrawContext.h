@@ -180,6 +180,20 @@ private:
     Value old_;
 };
 
+// While it lives, the device context draws only over the section: right of
+// the scale strip, above the band, within the drawing's width. Above the
+// drawing it stays open, for the leaders of a terrain near its top.
+class ScopedSectionClip {
+public:
+    explicit ScopedSectionClip(CDrawContext& ctx);
+    ~ScopedSectionClip();
+    ScopedSectionClip(const ScopedSectionClip&) = delete;
+    ScopedSectionClip& operator=(const ScopedSectionClip&) = delete;
+
+private:
+    DeviceContext* dc_;
+};
+
 using ScopedPen = ScopedSetting<&CDrawContext::SelectPen>;
 using ScopedBrush = ScopedSetting<&CDrawContext::SelectBrush>;
 using ScopedMode = ScopedSetting<&CDrawContext::SetWorldMode>;

@@ -48,7 +48,8 @@ void CPlaceRange::Draw(CDrawContext& ctx, const std::vector<int>& numbers, const
     ScopedMode paper(ctx, MODE_PAPER);
     const double s = ctx.GetAnnotationScale();
     const double k = ctx.HasCadTarget() ? s * ctx.scale / 1000 : s;
-    const double r = zai.d / 2000;
+    // Without a diameter a pile has no width, but still its place and length.
+    const double r = HasPlace(zai.d) ? zai.d / 2000 : 0;
     for (size_t j = 0; j < piles.size(); ++j) {
         const CPile& pile = piles[j];
         if (!IsPlaced(pile))

@@ -10,9 +10,6 @@
 #include "util/Vertex.h"
 
 inline bool HasPlace(double v) { return v != UNSET_VALUE && std::isfinite(v); }
-// A number worth printing in a table: one computed from an unset value is
-// far beyond any length, weight or volume of a pile.
-inline bool IsQuantity(double v) { return std::isfinite(v) && std::abs(v) < 1e12; }
 inline bool HasPlace(const Dataset::CVertex& p) { return HasPlace(p.x) && HasPlace(p.y); }
 
 template <class Draw>

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "draw/DrawContext.h"
-#include "draw/PointRuns.h"
 #include "draw/TableDrawing.h"
 #include "model/Case.h"
 #include "model/QuantityRows.h"

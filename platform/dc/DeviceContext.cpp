@@ -174,7 +174,12 @@ DeviceContext::DeviceContext(QPainter& painter) : painter_(&painter)
         SetPixelScale(device->logicalDpiX() / SCREEN_DPI);
 }
 
-DeviceContext::~DeviceContext() = default;
+DeviceContext::~DeviceContext()
+{
+    // A painter the caller lent goes back with the clip it came with.
+    while (clipDepth_ > 0)
+        PopClip();
+}
 
 PixelSize DeviceContext::GetSize() const
 {
@@ -415,6 +420,31 @@ void DeviceContext::FillSolidRect(int left, int top, int right, int bottom, COLO
     const QRect r = NormalisedRect(left, top, right, bottom);
     if (r.width() > 0 && r.height() > 0)
         painter_->fillRect(r, ToQColor(colour));
+}
+
+void DeviceContext::PushClipRect(int left, int top, int right, int bottom)
+{
+    if (!painter_->isActive())
+        return;
+    // Far enough beyond any surface, and no overflow in the rectangle's size.
+    static constexpr int LIMIT = 1 << 28;
+    auto clamp = [](int v) { return std::clamp(v, -LIMIT, LIMIT); };
+    painter_->save();
+    ++clipDepth_;
+    const QRect r = NormalisedRect(clamp(left), clamp(top), clamp(right), clamp(bottom));
+    painter_->setClipRect(r.isValid() ? r : QRect(), Qt::IntersectClip);
+}
+
+void DeviceContext::PopClip()
+{
+    if (clipDepth_ == 0 || !painter_->isActive())
+        return;
+    --clipDepth_;
+    painter_->restore();
+    // The restore puts back the painter's pen, font and transform of the push.
+    penApplied_ = false;
+    textPen_ = false;
+    textFont_ = -1;
 }
 
 PixelSize DeviceContext::GetTextExtent(const std::string& text)

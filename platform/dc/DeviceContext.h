@@ -158,6 +158,11 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void FillSolidRect(int left, int top, int right, int bottom, COLORREF colour);
     void TextOut(int x, int y, const std::string& text);
+    // Until the matching PopClip nothing is drawn outside the rectangle
+    // (corners in any order, right and bottom excluded); clips nest, each
+    // inside the one before.
+    void PushClipRect(int left, int top, int right, int bottom);
+    void PopClip();
     // Advance and cell height of a text in the current font, unrotated.
     PixelSize GetTextExtent(const std::string& text);
     const DcCounts& GetCounts() const { return counts_; }
@@ -172,6 +177,7 @@ private:
     QPainter* painter_ = nullptr;
     double pixelScale_ = 1.0;
     DcState state_;
+    int clipDepth_ = 0;
     bool penApplied_ = false;
     // What TextOut set on the painter last: its font (by the resolved font's
     // serial number) and the text colour as pen, while nothing else changed them.

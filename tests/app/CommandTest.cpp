@@ -367,8 +367,9 @@ TEST_P(CommandScaffoldReset, PlacementOkResetsScaffoldsThatNoLongerFit)
     Pump();
     EXPECT_EQ(Running(), 0u);
     EXPECT_EQ(c.scaffolds.scaffolds.empty(), row.reset);
-    if (row.reset)
+    if (row.reset) {
         EXPECT_EQ(answers.LastSeen(), "杭の配置に変更があったため、足場配置をリセットします。");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

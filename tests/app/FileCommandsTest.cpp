@@ -135,8 +135,9 @@ TEST_P(FileCommandsClose, AModifiedProjectAsksBeforeClosing)
     buttons.sort();
     EXPECT_EQ(buttons.join(',').toStdString(), "いいえ(&N),はい(&Y),キャンセル");
     EXPECT_EQ(Frame().isVisible(), !row.closes);
-    if (!row.closes)
+    if (!row.closes) {
         EXPECT_TRUE(app->IsModified());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

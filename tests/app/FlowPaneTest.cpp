@@ -13,6 +13,8 @@
 #include "app/FlowView.h"
 #include "app/MainFrame.h"
 #include "dialogs/CommandIds.h"
+#include "dialogs/DlgCheckCommand.h"
+#include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgPlacement.h"
 #include "dialogs/DlgSetStratum.h"
@@ -164,11 +166,13 @@ TEST_P(RealStep, AClickOpensTheCommandsDialogAndASecondClosesIt)
     EXPECT_FALSE(row.shown(Frame())) << "the ended command left its dialog open";
 }
 
-// The joint, scaffold and final-check commands join this table when they are registered.
+// The scaffold command joins this table when it is registered.
 INSTANTIATE_TEST_SUITE_P(Steps, RealStep,
                          testing::Values(RealStepRow{"terrain_input", 1, ID_INPUT_SHAPE, Shown<DlgInputShapes>},
                                          RealStepRow{"strata", 2, ID_SET_STRATUM, Shown<DlgSetStratum>},
-                                         RealStepRow{"placement", 3, ID_SET_PLACEMENT, Shown<DlgPlacement>}),
+                                         RealStepRow{"placement", 3, ID_SET_PLACEMENT, Shown<DlgPlacement>},
+                                         RealStepRow{"joints", 4, ID_ADJUST_JOINT, Shown<DlgEditJoint>},
+                                         RealStepRow{"final_check", 6, ID_CHECK, Shown<DlgCheckCommand>}),
                          table::RowName());
 
 TEST_F(FlowPaneTest, ADoubleClickStartsTheCommandAndEndsItAtOnce)

@@ -84,8 +84,9 @@ TEST_F(MainFrameTest, TheToolbarCarriesTheStandardButtonsWithIcons)
     std::vector<unsigned> ids;
     for (QAction* a : bar->actions()) {
         ids.push_back(a->isSeparator() ? 0 : a->data().toUInt());
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        }
     }
     EXPECT_EQ(ids, (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT, ID_APP_ABOUT}));
 }

@@ -15,12 +15,14 @@ namespace {
 void ExpectNothingCutOff(QWidget& dialog)
 {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->text().isEmpty())
+        if (label->isVisible() && !label->text().isEmpty()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
     }
     for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->isVisible())
+        if (button->isVisible()) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
     }
 }
 

@@ -145,4 +145,47 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CaseRendering,
                                          CaseRow{"pile_band_with_plan", drawingcases::PileBandWithPlan}),
                          table::RowName());
 
+// Pixels of a colour: neither white, black nor the greys of text edges.
+bool IsColoured(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 20; }
+
+struct ClipCaseRow : table::Row {
+    Builder build;
+    double rangeBottom;  // m; the strata reach down to 12 m, the piles to about 23 m
+};
+
+class SectionClip : public testing::TestWithParam<ClipCaseRow> {
+protected:
+    ScopedCaseListServices services;
+};
+
+TEST_P(SectionClip, KeepsTheBandAndTheScaleStripClean)
+{
+    Dataset::CCase& c = GetParam().build(services);
+    c.SetDrawRange(CVertex(c.rangeMin.x, GetParam().rangeBottom), c.rangeMax);
+    const Rendering r(c, SCREEN);
+    EXPECT_TRUE(ink::SaveForLooking(r.image, std::string("clip_") + GetParam().name + ".png"));
+
+    // The band with its top line, and the strip left of the section down to the band.
+    const QPoint bandTop = r.AtPaper(CVertex(0, r.ctx.margin.y)), bandEnd = r.AtPaper(CVertex(r.ctx.size.x, 0));
+    const QPoint stripTop = r.AtPaper(CVertex(0, r.ctx.size.y)), stripEnd = r.AtPaper(CVertex(r.ctx.margin.x - 0.5, r.ctx.margin.y));
+    EXPECT_EQ(ink::Count(r.image, QRect(bandTop, bandEnd), IsColoured), 0) << "the section paints over the band";
+    EXPECT_EQ(ink::Count(r.image, QRect(stripTop, stripEnd), IsColoured), 0) << "the section paints over the scale";
+
+    // Above the band the section is drawn as before: strata and piles.
+    const QPoint above = r.AtPaper(CVertex(r.ctx.margin.x, r.ctx.margin.y + 3)), aboveEnd = r.AtPaper(CVertex(r.ctx.size.x, r.ctx.margin.y + 1));
+    EXPECT_GT(ink::Count(r.image, QRect(above, aboveEnd), IsColoured), (aboveEnd.x() - above.x()) / 2)
+        << "the strata are cut off above the band";
+    const Dataset::CPile& pile = c.placement.placements[0].piles[0];
+    EXPECT_GT(r.ColumnInk(r.At(CVertex(pile.x, pile.ground)).x(), r.At(CVertex(pile.x, pile.ground)).y() + 2,
+                          above.y(), CENTRE_LINE, 0),
+              0)
+        << "the pile is cut off above the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StrataBelowTheRange, SectionClip,
+    testing::Values(ClipCaseRow{"quantity_table_with_strata_and_piles_below", drawingcases::TwoRangesWithStrata, 25},
+                    ClipCaseRow{"pile_band_with_strata_below", drawingcases::PileBandWithPlan, 20}),
+    table::RowName());
+
 }  // namespace

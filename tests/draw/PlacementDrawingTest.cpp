@@ -106,6 +106,21 @@ TEST(PlacementDrawing, PileWithoutAPlaceOrJointsDrawsWhatItCan)
     EXPECT_EQ(probe.TextStrings(), std::vector<std::string>{"1"});
 }
 
+TEST(PlacementDrawing, PipeWithoutADiameterDrawsItsPilesWithoutWidth)
+{
+    CadProbe probe;
+    Dataset::CPlaceRange r = OnePileRange();
+    r.zai.d = UNSET_VALUE;
+    r.Draw(probe.ctx, {1}, "", true);
+    ASSERT_EQ(probe.Count(LAYER_PILE, "polyline"), 3) << "outline and two joints";
+    for (const cad::CadElement& e : probe.Elements()) {
+        if (const auto* line = std::get_if<cad::CadPolyline>(&e.shape)) {
+            for (const cad::CadPoint& p : line->points)
+                EXPECT_DOUBLE_EQ(p.x, 50) << cadrecord::Element(e);
+        }
+    }
+}
+
 // Ranges of a case on a flat section at 30 m, with their piles at the given distances.
 struct RangeSpec {
     double pitch;

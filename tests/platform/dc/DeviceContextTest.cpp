@@ -143,6 +143,49 @@ INSTANTIATE_TEST_SUITE_P(
                     HatchRow{"forward_diagonal_runs_down_to_the_right", HS_FDIAGONAL, 96, TRANSPARENT, {41, 33}, {41, 37}, Qt::white}),
     table::RowName());
 
+struct ClipRow : table::Row {
+    std::vector<QRect> clips;  // pushed in order, as (left, top, right, bottom)
+    QRect ink;                 // where a fill of the whole picture lands; null for nowhere
+};
+
+class Clips : public testing::TestWithParam<ClipRow> {};
+
+TEST_P(Clips, KeepDrawingInsideAndPenAfterwards)
+{
+    QImage image = ink::White(60, 60);
+    {
+        DeviceContext dc(image);
+        dc.SelectPen(DcPen::Solid(1, 0xFF0000));  // blue
+        dc.SelectBrush(DcBrush::Solid(0x0000FF));
+        for (const QRect& c : GetParam().clips)
+            dc.PushClipRect(c.left(), c.top(), c.right(), c.bottom());
+        dc.Rectangle(0, 0, 50, 50);
+        for (size_t i = 0; i < GetParam().clips.size(); ++i)
+            dc.PopClip();
+        // The pen selected before the clips draws as it did.
+        dc.MoveTo(0, 55);
+        dc.LineTo(60, 55);
+    }
+    EXPECT_EQ(ink::Bounds(image, QRect(0, 0, 60, 51)), GetParam().ink);
+    EXPECT_EQ(ink::Count(image, QRect(0, 55, 60, 1), ink::Near(Qt::blue)), 60) << "the pen is lost after the clip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, Clips,
+    testing::Values(
+        ClipRow{"no_clip_draws_everywhere", {}, QRect(QPoint(0, 0), QPoint(49, 49))},
+        ClipRow{"draws_only_inside_leaving_right_and_bottom_out", {QRect(QPoint(10, 10), QPoint(30, 30))},
+                QRect(QPoint(10, 10), QPoint(29, 29))},
+        ClipRow{"corners_in_any_order", {QRect(QPoint(30, 30), QPoint(10, 10))}, QRect(QPoint(10, 10), QPoint(29, 29))},
+        ClipRow{"nested_clip_stays_inside_the_one_before",
+                {QRect(QPoint(10, 10), QPoint(30, 30)), QRect(QPoint(20, 0), QPoint(40, 40))},
+                QRect(QPoint(20, 10), QPoint(29, 29))},
+        ClipRow{"clip_of_no_width_draws_nothing", {QRect(QPoint(10, 10), QPoint(10, 30))}, QRect()},
+        ClipRow{"clip_far_beyond_any_surface_draws_inside",
+                {QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000))},
+                QRect(QPoint(0, 0), QPoint(49, 49))}),
+    table::RowName());
+
 // A text drawn at (150, 100) in a 40-pixel cell, half-width 20.
 struct AlignRow : table::Row {
     unsigned align;
