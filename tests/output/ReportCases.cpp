@@ -10,18 +10,7 @@ Dataset::CCase& GeneratedThreePiles(CCaseListServices& services)
 {
     Dataset::CCase& c = *services.NewCaseDocument();
     SetSlopeSection(c);
-
-    c.placement.AddRange();
-    Dataset::CPlaceRange& r = c.placement.placements[0];
-    r.how = Dataset::ALLOCATE_FROM_LEFT;
-    r.fieldleft = 0;
-    r.fieldright = 12;
-    r.base_left = 4;
-    r.pitch = 4;
-    r.len_neire = 5.0;
-    r.len_maximum = 6.0;
-    r.headerstr = "No.";
-    EXPECT_EQ(r.GeneratePiles(), 3);
+    EXPECT_EQ(PlaceThreePiles(c), 3);
     return c;
 }
 

@@ -1,0 +1,662 @@
+// A user's whole job on one section, through the windows as an engineer
+// works: from a first start of the program (no settings, no profile) to the
+// section saved, the program closed and the project opened again. The job is
+// a list of steps in the order the work-flow pane shows them; after each
+// step, everything entered so far is checked in the case again, so a step
+// that loses an earlier one's work fails where it does it. A picture of the
+// main window after each step is left beside the test's build files.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ChildFrame.h"
+#include "app/CommandAdjustJoint.h"
+#include "app/CommandCheck.h"
+#include "app/CommandInputShape.h"
+#include "app/CommandSetPlacement.h"
+#include "app/CommandSetStratum.h"
+#include "app/FlowView.h"
+#include "app/MainFrame.h"
+#include "app/VantrellaView.h"
+#include "dialogs/DlgCheckCommand.h"
+#include "dialogs/DlgEditJoint.h"
+#include "dialogs/DlgInputName.h"
+#include "dialogs/DlgInputShapes.h"
+#include "dialogs/DlgPlacement.h"
+#include "dialogs/DlgPlacementSetting.h"
+#include "dialogs/ExpButton.h"
+#include "dialogs/DlgSetStratum.h"
+#include "dialogs/DlgSiteSetting.h"
+#include "dialogs/GridCell.h"
+#include "files/CaseJson.h"
+#include "files/JsonWriter.h"
+#include "files/PipeTable.h"
+#include "tests/app/AppFixture.h"
+#include "tests/e2e/JobUser.h"
+#include "tests/support/GridUser.h"
+#include "tests/support/ImageInk.h"
+
+namespace {
+
+using Dataset::CCase;
+using Shapes = DlgInputShapes;
+using Placement = DlgPlacement;
+using Setting = DlgPlacementSetting;
+
+// ---- the job, as the engineer enters it
+
+const std::pair<DlgSiteSetting::Field, const char*> SITE_ENTRIES[] = {
+    {DlgSiteSetting::SITE, "北山地区地すべり対策"}, {DlgSiteSetting::PLACE, "北山町上野"},
+    {DlgSiteSetting::SECTION, "No.12"},           {DlgSiteSetting::TITLE, "抑止杭配置"},
+    {DlgSiteSetting::CASE_NAME, "上流側"},         {DlgSiteSetting::REMARKS, "詳細設計"},
+    {DlgSiteSetting::X_MIN, "0"},                 {DlgSiteSetting::X_MAX, "60"},
+    {DlgSiteSetting::Y_MIN, "100"},               {DlgSiteSetting::Y_MAX, "140"},
+};
+
+// The lines of the section, each from its file in tests/e2e/data, typed or
+// pasted from a spreadsheet; a boundary line with a name is added first.
+struct LineEntry {
+    const char* tab;
+    const char* file;
+    bool pasted;
+    int line;          // its index in the case
+    const char* name;  // of a boundary line; none for the fixed lines
+    bool added;
+};
+const LineEntry LINE_ENTRIES[] = {
+    {"計画地形", "terrain.tsv", false, Dataset::LINE_PLANNED_TERRAIN, nullptr, false},
+    {"地層境界", "boundary-1.tsv", true, Dataset::FIXED_LINE_COUNT, "地層境界-1", false},
+    {"地層境界", "boundary-2.tsv", false, Dataset::FIXED_LINE_COUNT + 1, "岩盤線", true},
+    {"すべり線", "slip.tsv", false, Dataset::LINE_SLIP, nullptr, false},
+    {"根入れ線", "embedment.tsv", true, Dataset::LINE_EMBEDMENT, nullptr, false},
+};
+
+// The strata from the top down: a name typed or one from the soil menu; the
+// one that absorbs the rounding remainder.
+struct StratumEntry {
+    const char* name;
+    bool fromMenu;
+};
+const StratumEntry STRATUM_ENTRIES[] = {{"崖錐堆積物", false}, {"粘性土", true}, {"基盤岩", false}};
+constexpr int ROUNDING_STRATUM = 2;
+
+const char* const PIPE = "SKK 490材 d318.5 t10.3";
+
+struct RangeEntry {
+    const char* name;
+    const char* left;  // typed; or clicked in the view with Shift on the slip line's vertex there
+    bool leftClicked;
+    const char* right;
+    const char* pitch;
+    int how;  // Dataset::AllocationMode
+    const char* baseLeft;
+    const char* head;
+    const char* embedment;
+    const char* standardLength;
+    const char* neighbourClearance;  // typed in the first range; the next range takes it over
+    std::vector<double> piles;       // where the generated piles stand
+};
+const RangeEntry RANGE_ENTRIES[] = {
+    {"上段", "4", false, "26", "2", Dataset::ALLOCATE_CENTRED, nullptr, "0.5", "5", "6", "0.5",
+     {5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}},
+    {"下段", "30", true, "55", "2.5", Dataset::ALLOCATE_FROM_LEFT, "1", "0.5", "5", "6", nullptr,
+     {31, 33.5, 36, 38.5, 41, 43.5, 46, 48.5, 51, 53.5}},
+};
+
+// The joint the engineer moves: the upper joint of a pile of the first
+// range, dragged in the zoomed view by whole length steps, first to where it
+// keeps clear of the slip line and of the neighbours' joints, then for the
+// final check down to within the slip line's clearance and back.
+constexpr int JOINT_RANGE = 0, JOINT_PILE = 5;
+constexpr double JOINT_MOVE = -1.5;  // m, up the view
+constexpr double NG_MOVE = -1.0;
+// The final check's overall results: embedment, slip line, neighbour joints, weak line (not used).
+const std::vector<std::string> ALL_OK = {"OK", "OK", "OK", "-"};
+
+double Number(const char* text) { return std::stod(text); }
+
+// ---- the program as the user drives it
+
+class FirstSection : public AppFixture {
+protected:
+    struct Step {
+        const char* name;
+        void (FirstSection::*run)();
+        void (FirstSection::*check)();  // what the step entered, in the case now
+    };
+
+    FirstSection()
+    {
+        // As installed: the steel-pipe table stands beside the program.
+        std::filesystem::copy_file(std::string(VANTRELLA_SOURCE_DIR) + "/res/" + PIPE_TABLE_FILE,
+                                   ProgramFile(PIPE_TABLE_FILE));
+    }
+
+    // ---- steps
+
+    void StartAndEnterTheSite()
+    {
+        answers.Add([this](QWidget* w) {
+            auto* dialog = qobject_cast<DlgSiteSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the first window is not the site dialog";
+            for (const auto& [field, text] : SITE_ENTRIES)
+                jobuser::TypeInto(*dialog->FieldEdit(field), QString::fromUtf8(text));
+            Look(*dialog, "site-dialog");
+            EXPECT_TRUE(jobuser::Click(dialog->findChild<QPushButton*>(QStringLiteral("ok"))));
+        });
+        Start();
+        Frame().resize(1400, 900);
+        Activate();
+    }
+    void CheckSite()
+    {
+        const CCase& c = Case();
+        const std::string texts[] = {c.site, c.place, c.section, c.title, c.caseName, c.remarks};
+        for (int f = DlgSiteSetting::SITE; f <= DlgSiteSetting::REMARKS; ++f)
+            EXPECT_EQ(texts[f], SITE_ENTRIES[f].second) << "site field " << f;
+        EXPECT_EQ(c.rangeMin.x, 0);
+        EXPECT_EQ(c.rangeMax.x, 60);
+        EXPECT_EQ(c.rangeMin.y, 100);
+        EXPECT_EQ(c.rangeMax.y, 140);
+        EXPECT_EQ(TabTitles(), std::vector<std::string>{"上流側"});
+    }
+
+    void EnterTheLines()
+    {
+        ChooseStep("地形座標の入力");
+        auto* command = dynamic_cast<Command::CommandInputShape*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->Dialog()) << "the terrain dialog did not open";
+        Shapes& dialog = *command->Dialog();
+        for (const LineEntry& entry : LINE_ENTRIES) {
+            SCOPED_TRACE(entry.file);
+            ASSERT_TRUE(jobuser::ClickTab(*dialog.Tabs(), QString::fromUtf8(entry.tab)));
+            if (entry.added) {
+                answers.Add([&entry](QWidget* w) {
+                    auto* name = qobject_cast<DlgInputName*>(w);
+                    ASSERT_NE(name, nullptr) << "no question for the new line's name";
+                    jobuser::TypeInto(*name->NameEdit(), QString::fromUtf8(entry.name));
+                    name->accept();
+                });
+                ASSERT_TRUE(jobuser::Click(dialog.findChild<QPushButton*>(QStringLiteral("addStratum"))));
+                Pump();
+            }
+            if (entry.name) {
+                ASSERT_EQ(dialog.StratumList()->currentText(), QString::fromUtf8(entry.name));
+            }
+            if (entry.pasted)
+                jobuser::PastePoints(*dialog.Grid(), entry.file, Shapes::COL_X);
+            else
+                ASSERT_TRUE(jobuser::TypePoints(*dialog.Grid(), jobuser::DataPoints(entry.file), Shapes::COL_X));
+        }
+        EndWithOk(dialog, dialog.findChild<QPushButton*>(QStringLiteral("ok")), "terrain-dialog");
+    }
+    void CheckLines()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.lines.size(), static_cast<size_t>(Dataset::FIXED_LINE_COUNT + 2));
+        for (const LineEntry& entry : LINE_ENTRIES) {
+            SCOPED_TRACE(entry.file);
+            const Dataset::CLine& line = c.lines[entry.line];
+            if (entry.name) {
+                EXPECT_EQ(line.name, entry.name);
+            }
+            const std::vector<jobuser::PointRow> rows = jobuser::DataPoints(entry.file);
+            ASSERT_EQ(line.points.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(line.points[i].x, rows[i].x.toDouble()) << "point " << i;
+                EXPECT_EQ(line.points[i].y, rows[i].y.toDouble()) << "point " << i;
+                EXPECT_EQ(line.points[i].label, rows[i].label.toStdString()) << "point " << i;
+            }
+        }
+        EXPECT_TRUE(c.lines[Dataset::LINE_EXISTING_TERRAIN].points.empty());
+    }
+
+    void SetTheStrata()
+    {
+        ChooseStep("地層設定");
+        auto* command = dynamic_cast<Command::CommandSetStratum*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->Dialog()) << "the strata dialog did not open";
+        DlgSetStratum& dialog = *command->Dialog();
+        GridControl& grid = *dialog.Grid();
+        answers.Button(QMessageBox::Ok);
+        ASSERT_TRUE(jobuser::Click(dialog.findChild<QPushButton*>(QStringLiteral("recognize"))));
+        Pump();
+        EXPECT_EQ(answers.LastSeen(), "地層認識を行います");
+        ASSERT_EQ(Case().strata.size(), std::size(STRATUM_ENTRIES));
+        for (int row = 1; row <= static_cast<int>(std::size(STRATUM_ENTRIES)); ++row) {
+            const StratumEntry& entry = STRATUM_ENTRIES[row - 1];
+            if (entry.fromMenu) {
+                griduser::RightClickCell(grid, DlgSetStratum::COL_NAME, row);
+                ASSERT_TRUE(dialog.SoilMenu()->isVisible()) << "no soil menu";
+                std::string why;
+                ASSERT_TRUE(jobuser::ClickMenuItem(*dialog.SoilMenu(), QString::fromUtf8(entry.name), &why)) << why;
+            } else {
+                griduser::ClickCell(grid, DlgSetStratum::COL_NAME, row);
+                ASSERT_TRUE(griduser::Commit(grid, QString::fromUtf8(entry.name)));
+            }
+        }
+        griduser::ClickCell(grid, DlgSetStratum::COL_ROUND, ROUNDING_STRATUM + 1);
+        EndWithOk(dialog, dialog.findChild<QPushButton*>(QStringLiteral("ok")), "strata-dialog");
+    }
+    void CheckStrata()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.strata.size(), std::size(STRATUM_ENTRIES));
+        for (size_t i = 0; i < c.strata.size(); ++i) {
+            EXPECT_EQ(c.strata[i].name, STRATUM_ENTRIES[i].name);
+            EXPECT_EQ(c.strata[i].roundAdjust, static_cast<int>(i) == ROUNDING_STRATUM) << "stratum " << i;
+        }
+        // From the top down: each lies below the one before it at the middle of the section.
+        for (size_t i = 1; i < c.strata.size(); ++i)
+            EXPECT_LT(c.strata[i].labelPoint.y, c.strata[i - 1].labelPoint.y) << "stratum " << i;
+    }
+
+    void PlaceThePiles()
+    {
+        ChooseStep("杭配置");
+        auto* command = dynamic_cast<Command::CommandSetPlacement*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the placement dialog did not open";
+        Placement& dialog = *command->GetDialog();
+        for (size_t r = 0; r < std::size(RANGE_ENTRIES); ++r) {
+            const RangeEntry& entry = RANGE_ENTRIES[r];
+            SCOPED_TRACE(entry.name);
+            if (r == 0) {
+                AnswerRangeSetting(entry.name);
+                ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_NAME_MATERIAL));
+            } else {
+                answers.Add([&entry](QWidget* w) {
+                    auto* name = qobject_cast<DlgInputName*>(w);
+                    ASSERT_NE(name, nullptr) << "no question for the new range's name";
+                    jobuser::TypeInto(*name->NameEdit(), QString::fromUtf8(entry.name));
+                    name->accept();
+                });
+                ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_ADD_RANGE));
+            }
+            Pump();
+            ASSERT_EQ(qobject_cast<QComboBox*>(dialog.GetControl(Placement::IDC_RANGE_LIST))->currentText(),
+                      QString::fromUtf8(entry.name));
+            GridControl& grid = *dialog.Grid();
+            griduser::ClickCell(grid, 1, 1);
+            if (entry.leftClicked) {
+                QCheckBox* mouse = qobject_cast<QCheckBox*>(dialog.GetControl(Placement::IDC_MOUSE_INPUT));
+                ASSERT_TRUE(jobuser::Click(mouse));
+                ShiftClickNear({Number(entry.left), Case().GetLineElevation(Dataset::LINE_SLIP, Number(entry.left))});
+                ASSERT_TRUE(jobuser::Click(mouse));
+            } else {
+                ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.left)));
+            }
+            griduser::ClickCell(grid, 2, 1);
+            ASSERT_TRUE(griduser::Type(grid, QString::fromLatin1(entry.right)));
+            TypeField(dialog, Placement::IDC_PITCH, entry.pitch);
+            ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_HOW_CENTRED + entry.how));
+            if (entry.baseLeft)
+                TypeField(dialog, Placement::IDC_BASE_LEFT, entry.baseLeft);
+            TypeField(dialog, Placement::IDC_LEN_HEAD, entry.head);
+            TypeField(dialog, Placement::IDC_LEN_NEIRE, entry.embedment);
+            TypeField(dialog, Placement::IDC_LEN_MAXIMUM, entry.standardLength);
+            if (entry.neighbourClearance)
+                TypeField(dialog, Placement::IDC_AVOID_1, entry.neighbourClearance);
+            ASSERT_TRUE(PlacementButton(dialog, Placement::IDC_UPDATE));
+            Pump();
+            EXPECT_EQ(Case().placement.placements[r].piles.size(), entry.piles.size()) << "更新 placed no piles";
+        }
+        EndWithOk(dialog, qobject_cast<QAbstractButton*>(dialog.GetControl(Placement::IDC_OK)), "placement-dialog");
+    }
+    void CheckPlacement()
+    {
+        const CCase& c = Case();
+        ASSERT_EQ(c.placement.GetRangeCount(), static_cast<int>(std::size(RANGE_ENTRIES)));
+        for (size_t r = 0; r < std::size(RANGE_ENTRIES); ++r) {
+            const RangeEntry& entry = RANGE_ENTRIES[r];
+            const Dataset::CPlaceRange& range = c.placement.placements[r];
+            SCOPED_TRACE(entry.name);
+            EXPECT_EQ(range.name, entry.name);
+            EXPECT_EQ(range.fieldleft, Number(entry.left));
+            EXPECT_EQ(range.fieldright, Number(entry.right));
+            EXPECT_EQ(range.pitch, Number(entry.pitch));
+            EXPECT_EQ(range.how, entry.how);
+            if (entry.baseLeft) {
+                EXPECT_EQ(range.base_left, Number(entry.baseLeft));
+            }
+            EXPECT_EQ(range.len_head, Number(entry.head));
+            EXPECT_EQ(range.len_neire, Number(entry.embedment));
+            EXPECT_EQ(range.len_maximum, Number(entry.standardLength));
+            EXPECT_EQ(range.avoid_1, Number(RANGE_ENTRIES[0].neighbourClearance));
+            EXPECT_EQ(range.zai.name, PIPE);
+            std::vector<double> xs;
+            for (const Dataset::CPile& pile : range.piles) {
+                xs.push_back(pile.x);
+                // Each pile stands on the terrain, its head below it and its toe
+                // the embedment below the embedment line.
+                EXPECT_NEAR(pile.ground, Terrain(pile.x), 1e-9) << "pile at " << pile.x;
+                EXPECT_LT(pile.top, pile.ground) << "pile at " << pile.x;
+                EXPECT_LE(pile.bottom, EmbedmentLine(pile.x) - Number(entry.embedment) + 1e-9) << "pile at " << pile.x;
+            }
+            EXPECT_EQ(xs, entry.piles);
+        }
+        // One numbering over both ranges: the second continues the first.
+        EXPECT_EQ(c.placement.placements[1].numcontinue, 1);
+        EXPECT_EQ(Case().GetPileName(1, 0), "P" + std::to_string(RANGE_ENTRIES[0].piles.size() + 1));
+    }
+
+    void DragAJoint()
+    {
+        ChooseStep("継手位置の調整");
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the joint dialog did not open";
+        const Dataset::CPile before = JointPile();
+        ASSERT_FALSE(before.joint.empty());
+        const Dataset::CVertex joint(before.x, before.joint[0]);
+        // Zoomed in about the joint with the wheel, then dragged.
+        CVantrellaView& view = *Frame().GetActiveCaseView();
+        for (int notch = 0; notch < 3; ++notch)
+            Wheel(view, ScreenOf(joint), 120);
+        DragJoint(0, JOINT_MOVE);
+        EXPECT_NEAR(JointPile().joint[0], before.joint[0] + JOINT_MOVE, 1e-9) << "the joint did not follow the mouse";
+        movedJoint = JointPile().joint[0];
+        Look(Frame(), "joint-dragged");
+        Activate();
+        Choose("表示", "拡大を解除");
+        EndJointCommand("joint-dialog");
+    }
+    void CheckJoint()
+    {
+        const Dataset::CPile& pile = JointPile();
+        ASSERT_FALSE(pile.joint.empty());
+        EXPECT_NEAR(pile.joint[0], movedJoint, 1e-9) << "the dragged joint went back";
+        // The segments still keep to the standard pipe length, and the
+        // drilling follows the pile from the terrain to its toe.
+        double drilled = 0;
+        for (const Dataset::CDrillLength& d : pile.sakuko)
+            drilled += d.noroundlen;
+        EXPECT_NEAR(drilled, pile.ground - pile.bottom, 1e-6);
+        for (int k = 0; k < pile.GetSegmentCount(); ++k)
+            EXPECT_LE(pile.GetSegmentTop(k) - pile.GetJointElevation(k),
+                      Case().placement.placements[JOINT_RANGE].len_maximum + 1e-9) << "segment " << k;
+    }
+
+    void FinalCheckWithAnNgMended()
+    {
+        ChooseStep("最終チェック");
+        EXPECT_EQ(CheckTotals(), ALL_OK) << "the placement as generated does not pass";
+        // The joint handed over from the check and dragged down to within the
+        // slip line's clearance makes its pile NG.
+        HandOverToTheJoint();
+        DragJoint(0, NG_MOVE);
+        ASSERT_NEAR(JointPile().joint[0], movedJoint + NG_MOVE, 1e-9);
+        EndJointCommand("joint-dialog-ng");
+        ChooseStep("最終チェック");
+        const int row = JOINT_PILE + 1;
+        EXPECT_EQ(GridGetText(*CheckDialog()->CheckGrid(), DlgCheckCommand::COL_FIRST_RESULT + 1, row), "NG");
+        EXPECT_EQ(CheckTotals(), (std::vector<std::string>{"OK", "NG", "OK", "-"}));
+        // The NG row clicked: the view outlines its pile.
+        griduser::ClickCell(*CheckDialog()->CheckGrid(), DlgCheckCommand::COL_LABEL, row);
+        Look(*CheckDialog(), "check-ng");
+        Look(Frame(), "check-ng-view");
+        // Mended: the joint back where the engineer had put it.
+        HandOverToTheJoint();
+        DragJoint(0, movedJoint - JointPile().joint[0]);
+        EndJointCommand("joint-dialog-mended");
+        ChooseStep("最終チェック");
+        EXPECT_EQ(CheckTotals(), ALL_OK) << "the mended joint is still NG";
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_CLOSE))));
+        Pump();
+        EXPECT_EQ(Frame().GetCommand(), nullptr) << "閉じる did not end the check";
+    }
+    void CheckFinalCheck()
+    {
+        int results[4] = {};
+        for (int r = 0; r < Case().placement.GetRangeCount(); ++r)
+            for (int p = 0; p < static_cast<int>(Case().placement.placements[r].piles.size()); ++p)
+                EXPECT_EQ(Case().CheckPile(r, p, results), -1) << "an NG in range " << r << " pile " << p;
+    }
+
+    void SaveCloseAndOpenAgain()
+    {
+        const std::string before = CaseText();
+        const QImage shown = ViewPicture();
+        const std::string path = folder.File("北山No12.vnt");
+        answers.File(QString::fromStdString(path));
+        Activate();
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+        Pump();
+        ASSERT_TRUE(std::filesystem::exists(path)) << "Ctrl+S wrote no file";
+        EXPECT_FALSE(app->IsModified());
+        EXPECT_EQ(Frame().windowTitle(), QStringLiteral("北山No12.vnt - Drevmark"));
+        ASSERT_TRUE(Close()) << "a saved project asked before closing";
+        app.reset();
+
+        // The next morning: the program starts on a new project, and the
+        // engineer opens yesterday's from the recent files.
+        app = std::make_unique<CVantrellaApp>();
+        answers.Add([](QWidget* w) {
+            auto* dialog = qobject_cast<DlgSiteSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the new project did not ask for its site";
+            dialog->reject();
+        });
+        Start();
+        Frame().resize(1400, 900);
+        Activate();
+        Choose("ファイル", "1 " + QString::fromStdString(path));
+        Pump();
+        ASSERT_EQ(app->GetCaseList().size(), 1u);
+        EXPECT_EQ(CaseText(), before) << "the case came back changed";
+        EXPECT_TRUE(ViewPicture() == shown) << "the reopened case looks different";
+        EXPECT_FALSE(app->IsModified());
+        EXPECT_EQ(Frame().windowTitle(), QStringLiteral("北山No12.vnt - Drevmark"));
+    }
+
+    // In the work-flow pane's order. Still to come as their commands land:
+    // before the save, the scaffolds, the table style switched to the band and
+    // a second case by case copy; after the reopening, every output through
+    // its dialog.
+    static const std::vector<Step>& Job()
+    {
+        static const std::vector<Step> steps = {
+            {"site", &FirstSection::StartAndEnterTheSite, &FirstSection::CheckSite},
+            {"lines", &FirstSection::EnterTheLines, &FirstSection::CheckLines},
+            {"strata", &FirstSection::SetTheStrata, &FirstSection::CheckStrata},
+            {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
+            {"joint", &FirstSection::DragAJoint, &FirstSection::CheckJoint},
+            {"final-check", &FirstSection::FinalCheckWithAnNgMended, &FirstSection::CheckFinalCheck},
+            {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
+        };
+        return steps;
+    }
+
+    // ---- helpers
+
+    // The main window takes the keys again, as after a click on its title.
+    void Activate()
+    {
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        Pump();
+    }
+
+    CCase& Case() const { return *app->GetCaseList().at(0); }
+
+    void Choose(const char* menu, const QString& item)
+    {
+        std::string why;
+        ASSERT_TRUE(jobuser::ChooseMenu(Frame(), QString::fromUtf8(menu), item, &why)) << why;
+        Pump();
+    }
+    // The joint `joint` of the joint pile pressed, moved `metres` up the view and released.
+    void DragJoint(int joint, double metres)
+    {
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_NE(command, nullptr) << "the joint command does not run";
+        CVantrellaView& view = *Frame().GetActiveCaseView();
+        const Dataset::CVertex at(JointPile().x, JointPile().joint.at(joint));
+        const QPoint from = ScreenOf(at), to = ScreenOf({at.x, at.y + metres});
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, (from + to) / 2);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+        Pump();
+    }
+    void EndJointCommand(const std::string& look)
+    {
+        auto* command = dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the joint command does not run";
+        EndWithOk(*command->GetDialog(), qobject_cast<QAbstractButton*>(command->GetDialog()->GetControl(DlgEditJoint::IDC_OK)),
+                  look);
+    }
+    DlgCheckCommand* CheckDialog() const
+    {
+        auto* command = dynamic_cast<Command::CommandCheck*>(Frame().GetCommand());
+        return command ? command->GetDialog() : nullptr;
+    }
+    // The check's overall results, as its totals row reads.
+    std::vector<std::string> CheckTotals() const
+    {
+        if (!CheckDialog())
+            return {"the final check does not run"};
+        std::vector<std::string> texts;
+        for (int k = 1; k <= 4; ++k)
+            texts.push_back(GridGetText(*CheckDialog()->TotalGrid(), k, 1));
+        return texts;
+    }
+    void HandOverToTheJoint()
+    {
+        ASSERT_NE(CheckDialog(), nullptr);
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_ADJUST_JOINT))));
+        Pump();
+        ASSERT_NE(dynamic_cast<Command::CommandAdjustJoint*>(Frame().GetCommand()), nullptr) << "no hand-over to the joints";
+    }
+    const Dataset::CPile& JointPile() const { return Case().placement.placements.at(JOINT_RANGE).piles.at(JOINT_PILE); }
+    QPoint ScreenOf(const Dataset::CVertex& world) const
+    {
+        const PixelPoint p = Frame().GetActiveCaseView()->context.WorldToScreen(world);
+        return {p.x, p.y};
+    }
+    // One notch of the mouse wheel over `at` (positive: away from the user, zooming in).
+    static void Wheel(QWidget& view, QPoint at, int delta)
+    {
+        QWheelEvent event(at, view.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+        Pump();
+    }
+    // A click with Shift in the case's view a few pixels beside a point.
+    void ShiftClickNear(const Dataset::CVertex& world)
+    {
+        CVantrellaView* view = Frame().GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, ScreenOf(world) + QPoint(3, -2));
+        Pump();
+    }
+    // A step of the work-flow pane clicked, as its caption reads.
+    void ChooseStep(const char* caption)
+    {
+        DlgFlowCtrl& steps = *Frame().FlowDock()->Steps();
+        for (int step = 0; step < DlgFlowCtrl::STEP_COUNT; ++step)
+            if (steps.Button(step)->text() == QString::fromUtf8(caption)) {
+                ASSERT_TRUE(jobuser::Click(steps.Button(step))) << "the step " << caption << " cannot be clicked";
+                Pump();
+                EXPECT_EQ(steps.CurrentStep(), step);
+                return;
+            }
+        FAIL() << "the work-flow pane has no step " << caption;
+    }
+
+    // A picture of the command's dialog as the user leaves it, then OK, which ends the command.
+    void EndWithOk(QWidget& dialog, QAbstractButton* ok, const std::string& look)
+    {
+        Look(dialog, look);
+        ASSERT_TRUE(jobuser::Click(ok)) << "no OK to press";
+        Pump();
+        EXPECT_EQ(Frame().GetCommand(), nullptr) << "OK did not end the command";
+    }
+    static void TypeField(Placement& dialog, int id, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.GetControl(id));
+        ASSERT_TRUE(edit && edit->isVisible() && edit->isEnabled()) << "field " << id << " cannot be typed into";
+        jobuser::TypeInto(*edit, QString::fromUtf8(text));
+    }
+    static bool PlacementButton(Placement& dialog, int id)
+    {
+        return jobuser::Click(qobject_cast<QAbstractButton*>(dialog.GetControl(id)));
+    }
+    // 配置範囲の基本設定: the range's name, its numbering and the pipe picked from the list.
+    void AnswerRangeSetting(const char* name)
+    {
+        answers.Add([this, name](QWidget* w) {
+            auto* setting = qobject_cast<Setting*>(w);
+            ASSERT_NE(setting, nullptr) << "the range settings did not open";
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_NAME)), QString::fromUtf8(name));
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_FIRST_NUMBER)), "1");
+            jobuser::TypeInto(*qobject_cast<QLineEdit*>(setting->GetControl(Setting::IDC_PREFIX)), "P");
+            GridControl& pipes = *setting->Grid();
+            int row = 0;
+            for (int r = 1; r <= pipes.MaxRows(); ++r)
+                if (GridGetText(pipes, 2, r) == PIPE)
+                    row = r;
+            ASSERT_GT(row, 0) << "the pipe is not in the list";
+            griduser::ClickCell(pipes, 1, row);
+            Look(*setting, "range-setting");
+            EXPECT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(setting->GetControl(Setting::IDC_OK))));
+        });
+    }
+
+    double Terrain(double x) { return Case().GetLineElevation(Dataset::LINE_PLANNED_TERRAIN, x); }
+    double EmbedmentLine(double x) { return Case().GetLineElevation(Dataset::LINE_EMBEDMENT, x); }
+
+    double movedJoint = 0;
+
+    QImage ViewPicture() const
+    {
+        CVantrellaView* view = Frame().GetActiveCaseView();
+        if (!view)
+            return {};
+        view->repaint();
+        return view->Picture();
+    }
+
+    // The case as the document writer writes it.
+    std::string CaseText() const
+    {
+        JsonWriter w;
+        WriteCaseJson(w, Case());
+        return w.Output();
+    }
+
+    void Look(QWidget& window, const std::string& name)
+    {
+        Pump();
+        EXPECT_TRUE(ink::SaveForLooking(window.grab().toImage(), "e2e-" + name + ".png"));
+    }
+};
+
+TEST_F(FirstSection, AnEngineersWholeJob)
+{
+    const std::vector<Step>& steps = Job();
+    for (size_t done = 0; done < steps.size(); ++done) {
+        SCOPED_TRACE(std::string("after the step ") + steps[done].name);
+        (this->*steps[done].run)();
+        ASSERT_FALSE(HasFatalFailure());
+        Look(Frame(), std::to_string(done + 1) + "-" + steps[done].name);
+        for (size_t step = 0; step <= done; ++step)
+            if (steps[step].check) {
+                (this->*steps[step].check)();
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        ASSERT_FALSE(HasFailure()) << "the job stops at the first step that went wrong";
+    }
+}
+
+}  // namespace
