@@ -41,6 +41,15 @@ void AppFixture::Start(const QStringList& arguments)
     Pump();
 }
 
+CVantrellaView* AppFixture::StartWithTheView()
+{
+    AnswerSiteDialog();
+    Start();
+    Frame().resize(1200, 800);
+    Pump();
+    return Frame().GetActiveCaseView();
+}
+
 void AppFixture::AnswerSiteDialog(std::function<void(DlgSiteSetting&)> edit)
 {
     answers.Add([edit](QWidget* w) {

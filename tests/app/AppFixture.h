@@ -19,6 +19,7 @@
 
 class CChildFrame;
 class CMainFrame;
+class CVantrellaView;
 class DlgSiteSetting;
 
 class AppFixture : public testing::Test {
@@ -28,6 +29,9 @@ protected:
 
     // Starts the program; a new project's site dialog must be answered first.
     void Start(const QStringList& arguments = {});
+    // A new project started with its site dialog answered, in a window of
+    // 1200 x 800; the view of its first case.
+    CVantrellaView* StartWithTheView();
     // The next modal window is the site dialog: `edit` fills it, then OK.
     void AnswerSiteDialog(std::function<void(DlgSiteSetting&)> edit = {});
     // Closes the main window as its close box does; true when it closed.

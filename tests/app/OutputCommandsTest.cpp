@@ -55,10 +55,7 @@ protected:
         InstallLibraryDialogs();
         for (const char* scheme : {"file", "https"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "Open");
-        AnswerSiteDialog();
-        Start();
-        Frame().resize(1200, 800);
-        Pump();
+        StartWithTheView();
     }
     void TearDown() override
     {

@@ -13,11 +13,7 @@ class SlopeViewFixture : public AppFixture {
 protected:
     void StartOnTheSlope(const Dataset::CVertex& rangeMin, const Dataset::CVertex& rangeMax)
     {
-        AnswerSiteDialog();
-        Start();
-        Frame().resize(1200, 800);
-        Pump();
-        view = Frame().GetActiveCaseView();
+        view = StartWithTheView();
         ASSERT_NE(view, nullptr);
         c = app->GetCaseList().front();
         SetSlopeSection(*c);

@@ -24,11 +24,7 @@ class TerrainCommandTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        AnswerSiteDialog();
-        Start();
-        Frame().resize(1200, 800);
-        Pump();
-        view = Frame().GetActiveCaseView();
+        view = StartWithTheView();
         ASSERT_NE(view, nullptr);
         c = app->GetCaseList().at(0);
     }

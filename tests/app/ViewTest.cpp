@@ -59,11 +59,7 @@ protected:
     {
         g_input.clear();
         OverrideCommand(ID_SET_PLACEMENT, [] { return std::make_unique<InputCommand>(); });
-        AnswerSiteDialog();
-        Start();
-        Frame().resize(1200, 800);
-        Pump();
-        view = Frame().GetActiveCaseView();
+        view = StartWithTheView();
         ASSERT_NE(view, nullptr);
         ASSERT_GT(view->width(), 100);
     }
