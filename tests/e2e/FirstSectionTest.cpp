@@ -41,6 +41,7 @@
 #include "dialogs/ExpButton.h"
 #include "dialogs/DlgSetStratum.h"
 #include "dialogs/DlgSiteSetting.h"
+#include "dialogs/DlgTableSetting.h"
 #include "dialogs/GridCell.h"
 #include "files/CaseJson.h"
 #include "files/JsonWriter.h"
@@ -49,6 +50,7 @@
 #include "tests/e2e/JobUser.h"
 #include "tests/support/GridUser.h"
 #include "tests/support/ImageInk.h"
+#include "util/TextUtil.h"
 
 namespace {
 
@@ -460,10 +462,63 @@ protected:
         EXPECT_EQ(Frame().windowTitle(), QStringLiteral("北山No12.vnt - Drevmark"));
     }
 
+    void SwitchToTheBand()
+    {
+        const QImage table = ViewPicture();
+        answers.Add([this](QWidget* w) {
+            auto* dialog = qobject_cast<DlgTableSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the table settings did not open: " << ModalAnswers::Describe(w);
+            EXPECT_TRUE(dialog->StyleButton(Dataset::TABLE_QUANTITY)->isChecked()) << "a new case starts on the band";
+            EXPECT_TRUE(jobuser::Click(dialog->StyleButton(Dataset::TABLE_PILE_BAND)));
+            Look(*dialog, "table-setting");
+            EXPECT_TRUE(jobuser::Click(dialog->findChild<QPushButton*>(QStringLiteral("ok"))));
+        });
+        Choose("表示", "表・帯の表示設定...");
+        EXPECT_TRUE(ViewPicture() != table) << "the view still shows the quantity table";
+        EXPECT_TRUE(app->IsModified()) << "the band would be lost without a question";
+    }
+    void CheckBand() { EXPECT_EQ(Case().tables.style, Dataset::TABLE_PILE_BAND); }
+
+    // ---- the outputs, each through its dialog into a folder of its own
+
+    void WriteThePileCsv()
+    {
+        const std::string path = OutputFile("杭位置座標.csv");
+        answers.File(QString::fromStdString(path));
+        Choose("ファイル", "杭位置の座標出力(csv)");
+        ASSERT_TRUE(std::filesystem::exists(path)) << "no CSV written";
+        const std::string bytes = TempFolder::Read(path);
+        const std::string header = "名前,X,Y,Z,直径,深度,地上高,壁厚";
+        ASSERT_EQ(bytes.rfind(Utf8ToAnsi(header) + "\r\n", 0), 0u) << "not the CP932 header line";
+        const QStringList lines = QString::fromStdString(AnsiToUtf8(bytes)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), Case().placement.GetPileCount() + 2) << "one line per pile and the header";
+        EXPECT_EQ(lines.back(), QString()) << "the last line is not ended";
+        int line = 1;
+        for (int r = 0; r < Case().placement.GetRangeCount(); ++r) {
+            const Dataset::CPlaceRange& range = Case().placement.placements[r];
+            for (size_t p = 0; p < range.piles.size(); ++p, ++line) {
+                const Dataset::CPile& pile = range.piles[p];
+                SCOPED_TRACE(lines[line].toStdString());
+                const QStringList f = lines[line].split(QLatin1Char(','));
+                ASSERT_EQ(f.size(), 8);
+                EXPECT_EQ(f[0].toStdString(), Case().GetPileName(r, static_cast<int>(p)));
+                // The job gives the terrain no plan coordinates.
+                EXPECT_EQ(f[1], QString());
+                EXPECT_EQ(f[2], QString());
+                const double expected[] = {pile.top, range.zai.d / 1000, pile.top - pile.bottom, pile.top - pile.ground,
+                                           range.zai.t};
+                // Millimetres, rounded: the pipe's 318.5 mm reads 0.319.
+                for (int k = 0; k < 5; ++k) {
+                    bool number = false;
+                    EXPECT_NEAR(f[3 + k].toDouble(&number), expected[k], 0.0005 + 1e-9) << header << " field " << 3 + k;
+                    EXPECT_TRUE(number) << "field " << 3 + k;
+                }
+            }
+        }
+    }
+
     // In the work-flow pane's order. Still to come as their commands land:
-    // before the save, the scaffolds, the table style switched to the band and
-    // a second case by case copy; after the reopening, every output through
-    // its dialog.
+    // before the save, the scaffolds and a second case by case copy.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -473,7 +528,9 @@ protected:
             {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
             {"joint", &FirstSection::DragAJoint, &FirstSection::CheckJoint},
             {"final-check", &FirstSection::FinalCheckWithAnNgMended, &FirstSection::CheckFinalCheck},
+            {"band", &FirstSection::SwitchToTheBand, &FirstSection::CheckBand},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
+            {"pile-csv", &FirstSection::WriteThePileCsv, nullptr},
         };
         return steps;
     }
@@ -617,6 +674,14 @@ protected:
     double EmbedmentLine(double x) { return Case().GetLineElevation(Dataset::LINE_EMBEDMENT, x); }
 
     double movedJoint = 0;
+
+    // A file of the outputs' folder, which the first call makes.
+    std::string OutputFile(const std::string& name)
+    {
+        const std::string out = folder.Path() + "/出力";
+        std::filesystem::create_directories(out);
+        return out + "/" + name;
+    }
 
     QImage ViewPicture() const
     {
