@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "app/FlowView.h"
 #include "app/MainFrame.h"
 #include "app/VantrellaView.h"
+#include "dialogs/DlgCad7Export.h"
 #include "dialogs/DlgCheckCommand.h"
 #include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputName.h"
@@ -48,6 +51,8 @@
 #include "files/PipeTable.h"
 #include "tests/app/AppFixture.h"
 #include "tests/e2e/JobUser.h"
+#include "tests/platform/cad/DwgCheck.h"
+#include "tests/support/DxfCheck.h"
 #include "tests/support/GridUser.h"
 #include "tests/support/ImageInk.h"
 #include "util/TextUtil.h"
@@ -517,6 +522,71 @@ protected:
         }
     }
 
+    // Every format of the export dialog, each chosen by its filter in the save
+    // dialog, the proposed format first.
+    void ExportTheDrawing()
+    {
+        const std::vector<CadFileFormat>& formats = CadFileFormats();
+        answers.Add([this, &formats](QWidget* w) {
+            auto* dialog = qobject_cast<DlgCad7Export*>(w);
+            ASSERT_NE(dialog, nullptr) << "the export dialog did not open: " << ModalAnswers::Describe(w);
+            Look(*dialog, "cad-export");
+            for (size_t i = 0; i < formats.size(); ++i)
+                EXPECT_TRUE(jobuser::Click(dialog->OutputButton())) << formats[i].extension;
+            EXPECT_TRUE(jobuser::Click(dialog->findChild<QPushButton*>(QStringLiteral("close"))));
+        });
+        std::vector<const CadFileFormat*> order = {&formats[1]};
+        for (const CadFileFormat& f : formats)
+            if (&f != order[0])
+                order.push_back(&f);
+        for (const CadFileFormat* format : order) {
+            answers.Add([this, format](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                ASSERT_NE(dialog, nullptr) << "expected the save dialog, got " << ModalAnswers::Describe(w);
+                EXPECT_EQ(dialog->selectedNameFilter().toStdString(), "DWG ﾌｧｲﾙ (*.dwg)");
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                EXPECT_EQ(name->text().toStdString(), "杭縦断図_上流側");
+                dialog->selectNameFilter(QString::fromUtf8(format->filter));
+                name->setText(QString::fromStdString(OutputFile(std::string("杭縦断図.") + format->extension)));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            answers.Button(QMessageBox::Ok);
+        }
+        Choose("ファイル", "CAD ファイル保存");
+        EXPECT_EQ(answers.LastSeen(), "CAD出力が完了しました。");
+        for (const CadFileFormat& f : formats)
+            ASSERT_TRUE(std::filesystem::exists(OutputFile(std::string("杭縦断図.") + f.extension))) << f.extension;
+
+        const nlohmann::json audit = dxfcheck::Audit(OutputFile("杭縦断図.dxf"));
+        ASSERT_FALSE(audit.is_null());
+        EXPECT_TRUE(audit["errors"].empty()) << audit["errors"].dump();
+        for (const char* layer : {"D-BGD", "D-BGD-HTXT", "D-STR", "D-STR-HTXT", "D-BMK", "D-TTL", "D-TTL-BAND"})
+            EXPECT_TRUE(audit["counts"].contains(layer)) << "nothing on " << layer << ": " << audit["counts"].dump();
+        // One centre line per pile; each pile named once beside it and once in the band.
+        const int piles = Case().placement.GetPileCount();
+        EXPECT_EQ(audit["counts"]["D-BMK"].value("LWPOLYLINE", 0), piles) << audit["counts"].dump();
+        std::map<std::string, std::map<std::string, int>> texts;  // layer, text: how often
+        for (const nlohmann::json& t : audit["texts"])
+            ++texts[t[0].get<std::string>()][t[1].get<std::string>()];
+        for (int r = 0; r < Case().placement.GetRangeCount(); ++r)
+            for (int p = 0; p < static_cast<int>(Case().placement.placements[r].piles.size()); ++p) {
+                const std::string name = Case().GetPileName(r, p);
+                EXPECT_EQ(texts["D-STR-HTXT"][name], 1) << name;
+                EXPECT_EQ(texts["D-TTL-BAND"][name], 1) << name << " in the band";
+            }
+        for (const StratumEntry& stratum : STRATUM_ENTRIES) {
+            EXPECT_EQ(texts["D-BGD-HTXT"][stratum.name], 1) << stratum.name;
+            EXPECT_EQ(texts["D-TTL-BAND"][stratum.name], 1) << stratum.name << " has no drilling row in the band";
+        }
+        for (const char* row : {"杭No.", "地盤高", "杭頭高", "杭全長", "削孔長全長"})
+            EXPECT_EQ(texts["D-TTL-BAND"][row], 1) << "the band has no row " << row;
+        EXPECT_GT(audit["counts"]["D-STR-HTXT"].value("DIMENSION", 0), 0) << "no dimensions of the piles";
+        EXPECT_TRUE(dxfcheck::Render(OutputFile("杭縦断図.dxf"), std::string(VANTRELLA_TEST_OUTPUT) + "/e2e-dxf.png"));
+        EXPECT_EQ(dwgcheck::DisagreementsWithDxf({OutputFile("杭縦断図.dwg"), OutputFile("杭縦断図.dxf")}), "");
+        for (const char* step : {"杭縦断図.sfc", "杭縦断図.p21"})
+            EXPECT_EQ(TempFolder::Read(OutputFile(step)).rfind("ISO-10303-21;", 0), 0u) << step;
+    }
+
     // In the work-flow pane's order. Still to come as their commands land:
     // before the save, the scaffolds and a second case by case copy.
     static const std::vector<Step>& Job()
@@ -531,6 +601,7 @@ protected:
             {"band", &FirstSection::SwitchToTheBand, &FirstSection::CheckBand},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
             {"pile-csv", &FirstSection::WriteThePileCsv, nullptr},
+            {"cad-export", &FirstSection::ExportTheDrawing, nullptr},
         };
         return steps;
     }
