@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -49,12 +51,16 @@
 #include "files/CaseJson.h"
 #include "files/JsonWriter.h"
 #include "files/PipeTable.h"
+#include "model/PipeMaterial.h"
+#include "model/QuantityRows.h"
+#include "output/ExcelReportBase.h"
 #include "tests/app/AppFixture.h"
 #include "tests/e2e/JobUser.h"
 #include "tests/platform/cad/DwgCheck.h"
 #include "tests/support/DxfCheck.h"
 #include "tests/support/GridUser.h"
 #include "tests/support/ImageInk.h"
+#include "tests/support/XlsxCheck.h"
 #include "util/TextUtil.h"
 
 namespace {
@@ -136,6 +142,17 @@ const std::vector<std::string> ALL_OK = {"OK", "OK", "OK", "-"};
 
 double Number(const char* text) { return std::stod(text); }
 
+// What the program asked the desktop to open: nothing opens during the job.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    DesktopRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
 // ---- the program as the user drives it
 
 class FirstSection : public AppFixture {
@@ -151,6 +168,9 @@ protected:
         // As installed: the steel-pipe table stands beside the program.
         std::filesystem::copy_file(std::string(VANTRELLA_SOURCE_DIR) + "/res/" + PIPE_TABLE_FILE,
                                    ProgramFile(PIPE_TABLE_FILE));
+        std::filesystem::create_directories(ProgramFile("Systems"));
+        std::filesystem::copy_file(QCoreApplication::applicationDirPath().toStdString() + "/Systems/quantity.xlsx",
+                                   ProgramFile("Systems/quantity.xlsx"));
     }
 
     // ---- steps
@@ -587,6 +607,137 @@ protected:
             EXPECT_EQ(TempFolder::Read(OutputFile(step)).rfind("ISO-10303-21;", 0), 0u) << step;
     }
 
+    // The final check's workbook from the check's own button, which opens it
+    // on the desktop; the quantity workbook from the menu, not opened.
+    void WriteTheWorkbooks()
+    {
+        ChooseStep("最終チェック");
+        ASSERT_NE(CheckDialog(), nullptr);
+        const std::string check = OutputFile("最終チェック.xlsx");
+        std::string proposed;
+        answers.Add([&proposed, check](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr) << "expected the save dialog, got " << ModalAnswers::Describe(w);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposed = name->text().toStdString();
+            name->setText(QString::fromStdString(check.substr(0, check.size() - 5)));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_EXCEL))));
+        Pump();
+        EXPECT_EQ(proposed, "最終チェック_上流側");
+        EXPECT_EQ(desktop.urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(check))})
+            << "the workbook was not opened";
+        ASSERT_TRUE(jobuser::Click(qobject_cast<QAbstractButton*>(CheckDialog()->GetControl(DlgCheckCommand::IDC_CLOSE))));
+        Pump();
+
+        const std::string quantity = OutputFile("数量表.xlsx");
+        answers.File(QString::fromStdString(quantity));
+        answers.Button(QMessageBox::No);
+        Choose("ファイル", "数量表を出力(Excel)");
+        EXPECT_EQ(answers.LastSeen(), "Excel出力が完了しました。Excelを開きますか?");
+        EXPECT_EQ(desktop.urls.size(), 1u) << "a workbook opened after No";
+
+        ExpectCheckWorkbook(check);
+        ExpectQuantityWorkbook(quantity);
+    }
+    // A row per pile of its label, length and four results as the check has
+    // them, then the overall results.
+    void ExpectCheckWorkbook(const std::string& path)
+    {
+        SCOPED_TRACE(path);
+        const nlohmann::json dump = xlsxcheck::Dump(path);
+        ASSERT_FALSE(dump.is_null());
+        nlohmann::json cells = xlsxcheck::SheetOf(dump, "配置の最終チェック")["cells"];
+        int row = 2;
+        for (int r = 0; r < Case().placement.GetRangeCount(); ++r)
+            for (int p = 0; p < static_cast<int>(Case().placement.placements[r].piles.size()); ++p, ++row) {
+                const std::string t = std::to_string(row);
+                EXPECT_EQ(cells["A" + t]["value"], Case().GetPileName(r, p)) << t;
+                EXPECT_NEAR(cells["B" + t]["value"].get<double>(), Case().placement.placements[r].piles[p].GetLength(), 1e-9);
+                int results[4] = {};
+                Case().CheckPile(r, p, results);
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(cells[std::string(1, static_cast<char>('C' + k)) + t]["value"],
+                              DlgCheckCommand::ResultText(results[k])) << t << " result " << k;
+            }
+        const std::string total = std::to_string(row);
+        EXPECT_EQ(cells["A" + total]["value"], "総合");
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(cells[std::string(1, static_cast<char>('C' + k)) + total]["value"], ALL_OK[k]) << "overall " << k;
+
+        const auto computed = xlsxcheck::ComputeWithLibreOffice(path);
+        ASSERT_EQ(computed.count("配置の最終チェック"), 1u) << "LibreOffice did not read the sheet";
+        const xlsxcheck::Csv& csv = computed.at("配置の最終チェック");
+        EXPECT_EQ(xlsxcheck::CsvField(csv, "A2"), Case().GetPileName(0, 0));
+        EXPECT_EQ(xlsxcheck::CsvField(csv, "A" + total), "総合");
+        EXPECT_EQ(xlsxcheck::CsvField(csv, "D" + total), "OK");
+    }
+    // Each pile's column of 数量表 holds the quantities of the case's rows;
+    // LibreOffice sums them into 合計 and 総括表.
+    void ExpectQuantityWorkbook(const std::string& path)
+    {
+        SCOPED_TRACE(path);
+        const nlohmann::json dump = xlsxcheck::Dump(path);
+        ASSERT_FALSE(dump.is_null());
+        nlohmann::json cells = xlsxcheck::SheetOf(dump, "数量表")["cells"];
+        const QuantityRowList list = BuildQuantityRows(Case(), QuantityRowsFor::Workbook);
+        const int piles = Case().placement.GetPileCount();
+        const std::string totalColumn = CExcelReportBase::ColumnLetters(piles + 4);
+        int lengthRow = 0, jointRow = 0;
+        double length = 0, joints = 0;
+        for (size_t i = 0; i < list.rows.size(); ++i) {
+            const std::string t = std::to_string(i + 3);
+            const std::string& title = list.rows[i].tablerow.title;
+            SCOPED_TRACE("row " + t + " " + title);
+            EXPECT_EQ(cells["A" + t]["value"], title);
+            if (title == "杭全長")
+                lengthRow = static_cast<int>(i + 3);
+            if (title == "継手")
+                jointRow = static_cast<int>(i + 3);
+            int column = 4;
+            for (int r = 0; r < Case().placement.GetRangeCount(); ++r) {
+                const Dataset::CPlaceRange& range = Case().placement.placements[r];
+                Dataset::SetCurrentPipeMaterial(range.zai);
+                for (int p = 0; p < static_cast<int>(range.piles.size()); ++p) {
+                    const nlohmann::json& cell = cells[CExcelReportBase::ColumnLetters(column++) + t]["value"];
+                    double value = 0;
+                    switch (PickQuantity(list, static_cast<int>(i), range.piles[p], value)) {
+                    case QuantityPick::Label: EXPECT_EQ(cell, Case().GetPileName(r, p)); break;
+                    case QuantityPick::None: EXPECT_TRUE(cell.is_null()) << cell.dump(); break;
+                    case QuantityPick::Length:
+                        if (value <= 0) {
+                            EXPECT_TRUE(cell.is_null()) << cell.dump();
+                            break;
+                        }
+                        [[fallthrough]];
+                    default:
+                        ASSERT_TRUE(cell.is_number()) << "pile " << Case().GetPileName(r, p) << ": " << cell.dump();
+                        EXPECT_NEAR(cell.get<double>(), value, 1e-9) << "pile " << Case().GetPileName(r, p);
+                    }
+                    if (title == "杭全長")
+                        length += value;
+                    if (title == "継手")
+                        joints += value;
+                }
+            }
+        }
+        ASSERT_GT(lengthRow, 0) << "no 杭全長 row";
+        ASSERT_GT(jointRow, 0) << "no 継手 row";
+        EXPECT_GT(joints, 0);
+
+        const auto computed = xlsxcheck::ComputeWithLibreOffice(path);
+        ASSERT_EQ(computed.count("数量表"), 1u) << "LibreOffice did not read 数量表";
+        ASSERT_EQ(computed.count("総括表"), 1u) << "LibreOffice did not read 総括表";
+        const std::string shownLength = QString::number(length, 'f', 1).toStdString();
+        const std::string shownJoints = QString::number(joints, 'f', 0).toStdString();
+        EXPECT_EQ(xlsxcheck::CsvField(computed.at("数量表"), totalColumn + std::to_string(lengthRow)), shownLength);
+        EXPECT_EQ(xlsxcheck::CsvField(computed.at("数量表"), totalColumn + std::to_string(jointRow)), shownJoints);
+        const xlsxcheck::Csv& summary = computed.at("総括表");
+        EXPECT_EQ(xlsxcheck::CsvField(summary, "A3"), "杭全長");
+        EXPECT_EQ(xlsxcheck::CsvField(summary, "D3"), shownLength);
+    }
+
     // In the work-flow pane's order. Still to come as their commands land:
     // before the save, the scaffolds and a second case by case copy.
     static const std::vector<Step>& Job()
@@ -602,6 +753,7 @@ protected:
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
             {"pile-csv", &FirstSection::WriteThePileCsv, nullptr},
             {"cad-export", &FirstSection::ExportTheDrawing, nullptr},
+            {"workbooks", &FirstSection::WriteTheWorkbooks, nullptr},
         };
         return steps;
     }
@@ -745,6 +897,7 @@ protected:
     double EmbedmentLine(double x) { return Case().GetLineElevation(Dataset::LINE_EMBEDMENT, x); }
 
     double movedJoint = 0;
+    DesktopRecorder desktop;
 
     // A file of the outputs' folder, which the first call makes.
     std::string OutputFile(const std::string& name)
@@ -796,3 +949,5 @@ TEST_F(FirstSection, AnEngineersWholeJob)
 }
 
 }  // namespace
+
+#include "FirstSectionTest.moc"
