@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -60,6 +62,7 @@
 #include "tests/support/DxfCheck.h"
 #include "tests/support/GridUser.h"
 #include "tests/support/ImageInk.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/XlsxCheck.h"
 #include "util/TextUtil.h"
 
@@ -738,6 +741,50 @@ protected:
         EXPECT_EQ(xlsxcheck::CsvField(summary, "D3"), shownLength);
     }
 
+    // Ctrl+P, and in the print dialog the PDF file chosen as the printer.
+    void PrintToPdf()
+    {
+        const std::string pdf = OutputFile("杭縦断図.pdf");
+        answers.Add([this, pdf](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            ASSERT_NE(dialog, nullptr) << "expected the print dialog, got " << ModalAnswers::Describe(w);
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            // Without a printer installed, the file is the only choice.
+            EXPECT_EQ(printers->currentText(), QStringLiteral("PDF ファイルに出力"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(file && file->isEnabled()) << "no file name to type";
+            jobuser::TypeInto(*file, QString::fromStdString(pdf));
+            Look(*dialog, "print-dialog");
+            EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape)
+                << "a section is printed on a landscape page";
+            QAbstractButton* print = nullptr;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("印刷(&P)"))
+                    print = button;
+            EXPECT_TRUE(jobuser::Click(print)) << "no 印刷 button";
+        });
+        Activate();
+        QTest::keyClick(&Frame(), Qt::Key_P, Qt::ControlModifier);
+        Pump();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << "the print wrote no PDF";
+        EXPECT_FALSE(app->IsAnyPrinting());
+
+        std::string info;
+        ASSERT_TRUE(shellrun::Run("pdfinfo " + shellrun::Quote(pdf), info)) << info;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        const std::string page = std::string(VANTRELLA_TEST_OUTPUT) + "/e2e-print";
+        std::string output;
+        ASSERT_TRUE(shellrun::Run("pdftoppm -r 100 -png -singlefile " + shellrun::Quote(pdf) + " " + shellrun::Quote(page),
+                                  output));
+        const QImage picture(QString::fromStdString(page + ".png"));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(picture.width(), picture.height()) << "the section is printed upright";
+        // The drawing reaches from side to side of the page, not a stamp in its middle.
+        const QRect inked = ink::Bounds(picture, picture.rect());
+        EXPECT_GT(inked.width(), picture.width() / 2) << "the drawing takes " << inked.width() << " of " << picture.width();
+    }
+
     // In the work-flow pane's order. Still to come as their commands land:
     // before the save, the scaffolds and a second case by case copy.
     static const std::vector<Step>& Job()
@@ -754,6 +801,7 @@ protected:
             {"pile-csv", &FirstSection::WriteThePileCsv, nullptr},
             {"cad-export", &FirstSection::ExportTheDrawing, nullptr},
             {"workbooks", &FirstSection::WriteTheWorkbooks, nullptr},
+            {"print", &FirstSection::PrintToPdf, nullptr},
         };
         return steps;
     }
