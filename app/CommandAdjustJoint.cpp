@@ -166,14 +166,15 @@ void CommandAdjustJoint::OnMouseMove(const MouseInput& input)
     CVantrellaView* view = GetView();
     const Dataset::CPile* pile = SelectedPile();
     const double reach = 2 * SelectedRange()->GetEffectivePitch();
+    // The drag moves only the overlay: the pile keeps its joint until the button is up.
     if (!std::isfinite(reach)) {
-        view->update();
+        view->InvalidateOverlay();
         return;
     }
     const CDrawContext& ctx = view->context;
     const int left = ctx.WorldToScreen({pile->x - reach, pile->top}).x - REPAINT_MARGIN;
     const int right = ctx.WorldToScreen({pile->x + reach, pile->top}).x + REPAINT_MARGIN;
-    view->update(QRect(QPoint(std::min(left, right), 0), QPoint(std::max(left, right), ctx.clientSize.cy)));
+    view->InvalidateOverlay(QRect(QPoint(std::min(left, right), 0), QPoint(std::max(left, right), ctx.clientSize.cy)));
 }
 
 void CommandAdjustJoint::OnLButtonUp(const MouseInput& input)

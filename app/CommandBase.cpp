@@ -17,6 +17,12 @@ void CommandBase::InvalidateView() const
         view_->InvalidateView();
 }
 
+void CommandBase::InvalidateOverlay() const
+{
+    if (view_)
+        view_->InvalidateOverlay();
+}
+
 Dataset::CVertex CommandBase::SnapToVertex(const Dataset::CVertex& p) const
 {
     double best = 9e32;

@@ -58,7 +58,9 @@ public:
     Dataset::CCase* GetCase() const { return case_; }
     // The owner of the command's modeless dialog.
     QWidget* GetMainWindow() const;
+    // The case's picture is to be drawn again; or only this command's overlay.
     void InvalidateView() const;
+    void InvalidateOverlay() const;
     // The vertex of the case's lines, or the ground point of a pile, nearest
     // to p (model coordinates); earlier lines and ranges win ties. Unset
     // when the case has no points and no piles.

@@ -6,6 +6,7 @@
 #include "app/CommandCheck.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
+#include "app/CommandSetScaffold.h"
 #include "app/CommandSetStratum.h"
 #include "dialogs/CommandIds.h"
 
@@ -24,6 +25,7 @@ std::map<unsigned, CommandFactory>& Table()
         {ID_INPUT_SHAPE, Make<Command::CommandInputShape>()},
         {ID_SET_STRATUM, Make<Command::CommandSetStratum>()},
         {ID_SET_PLACEMENT, Make<Command::CommandSetPlacement>()},
+        {ID_SET_SCAFFOLD, Make<Command::CommandSetScaffold>()},
         {ID_ADJUST_JOINT, Make<Command::CommandAdjustJoint>()},
         {ID_CHECK, Make<Command::CommandCheck>()},
     };

@@ -176,6 +176,7 @@ CMainFrame::CMainFrame(CVantrellaApp& app) : app_(app)
     RegisterViewCommands();
     RegisterOutputCommands();
     RegisterSettingsCommands();
+    RegisterCaseCopyCommands();
     CreateMenus();
     CreateToolBar();
     UpdateMenus();

@@ -114,6 +114,7 @@ private:
     void OnActiveWindowChanged(QMdiSubWindow* window);
     void OnSiteInfo();
     void OnSetScaffold();
+    void OnCaseCopy();
 
     // The handlers, one source file per menu group.
     void RegisterFileCommands();
@@ -121,6 +122,7 @@ private:
     void RegisterViewCommands();
     void RegisterOutputCommands();
     void RegisterSettingsCommands();
+    void RegisterCaseCopyCommands();
 
     struct CommandRule {
         std::function<void()> run;

@@ -8,10 +8,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "app/CommandBase.h"
 #include "app/MainFrame.h"
@@ -19,6 +22,7 @@
 #include "app/VantrellaApp.h"
 #include "app/VantrellaDoc.h"
 #include "dialogs/CommandIds.h"
+#include "draw/DisplaySwitches.h"
 #include "model/Services.h"
 #include "util/TextUtil.h"
 
@@ -35,6 +39,8 @@ Command::KeyInput Key(const QKeyEvent* e)
 {
     return {e->key(), e->isAutoRepeat() ? std::max(1, e->count()) : 1, e->modifiers()};
 }
+
+bool Same(const Dataset::CVertex& a, const Dataset::CVertex& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -72,31 +78,103 @@ void CVantrellaView::SetWorldRange(const Dataset::CVertex& min, const Dataset::C
 void CVantrellaView::OnResetZoom()
 {
     context.Fit();
+    InvalidateView();
+}
+
+void CVantrellaView::InvalidateView()
+{
+    pictureValid_ = false;
     update();
 }
 
-void CVantrellaView::Draw(DeviceContext& dc, const PixelSize& size)
+void CVantrellaView::InvalidateOverlay(const QRect& area)
+{
+    // A hidden view paints nothing now; its next paint, on a show, draws it all.
+    if (!isVisible())
+        return;
+    // After an InvalidateView the picture is not valid: the paint redraws it all the same.
+    overlayOnly_ = true;
+    if (area.isEmpty())
+        update();
+    else
+        update(area);
+}
+
+bool CVantrellaView::PictureSource::operator==(const PictureSource& other) const
+{
+    // Everything of the context the screen's picture reads; the CAD target,
+    // its layer table and the pan's start do not draw on the screen.
+    const CDrawContext& a = context;
+    const CDrawContext& b = other.context;
+    return scaffolds == other.scaffolds && dimensions == other.dimensions && a.cadOriginX == b.cadOriginX &&
+           a.mode == b.mode && Same(a.worldMin, b.worldMin) && Same(a.worldMax, b.worldMax) && Same(a.size, b.size) &&
+           Same(a.margin, b.margin) && a.quantityTitleWidth == b.quantityTitleWidth && a.clientSize == b.clientSize &&
+           a.zoom == b.zoom && Same(a.centre, b.centre) && a.paper == b.paper && a.scale == b.scale &&
+           a.scaleIndex == b.scaleIndex && a.cadTextFactor == b.cadTextFactor && a.layerOn == b.layerOn &&
+           a.layerPrefix == b.layerPrefix && Same(a.paperOffset, b.paperOffset) && Same(a.cadOffset, b.cadOffset);
+}
+
+CVantrellaView::PictureSource CVantrellaView::CurrentSource() const
+{
+    return {context, ShowScaffoldOnScreen(), ShowPlacementDimensions()};
+}
+
+void CVantrellaView::DrawCase(DeviceContext& dc, const PixelSize& size)
 {
     context.SetDC(&dc);
     dc.FillSolidRect(0, 0, size.cx, size.cy, 0xFFFFFF);
     context.DrawSheetOutline();
     doc_->GetCase()->Draw(context);
-    if (Command::CommandBase* command = OwnCommand())
-        command->Draw(context);
     // The device lives only while this picture is drawn.
+    context.SetDC(nullptr);
+}
+
+void CVantrellaView::Draw(DeviceContext& dc, const PixelSize& size)
+{
+    DrawCase(dc, size);
+    if (Command::CommandBase* command = OwnCommand()) {
+        context.SetDC(&dc);
+        command->Draw(context);
+        context.SetDC(nullptr);
+    }
+}
+
+void CVantrellaView::DrawOverlay(Command::CommandBase& command)
+{
+    // Drawn onto a copy, the case's picture stays as it is for the next overlay.
+    std::memcpy(withOverlay_.bits(), casePicture_.constBits(), static_cast<size_t>(casePicture_.sizeInBytes()));
+    DeviceContext dc(withOverlay_);
+    // The overlay goes on where the case left the device, as if drawn in one go.
+    dc.SetState(caseEndState_);
+    context.SetDC(&dc);
+    command.Draw(context);
     context.SetDC(nullptr);
 }
 
 void CVantrellaView::paintEvent(QPaintEvent*)
 {
-    if (!doc_ || buffer_.isNull())
+    const bool overlayOnly = std::exchange(overlayOnly_, false);
+    if (!doc_ || casePicture_.isNull())
         return;
     if (!printing_) {
-        DeviceContext dc(buffer_);
-        Draw(dc, context.clientSize);
+        // Moved to a screen of another pixel ratio: the kept pixels are of the old one.
+        if (casePicture_.devicePixelRatio() != devicePixelRatio())
+            AllocatePictures();
+        PictureSource source = CurrentSource();
+        if (!overlayOnly || !pictureValid_ || !(source == drawnSource_)) {
+            DeviceContext dc(casePicture_);
+            DrawCase(dc, context.clientSize);
+            caseEndState_ = dc.GetState();
+            drawnSource_ = std::move(source);
+            pictureValid_ = true;
+        }
+        Command::CommandBase* command = OwnCommand();
+        overlay_ = command != nullptr;
+        if (command)
+            DrawOverlay(*command);
     }
     QPainter screen(this);
-    screen.drawImage(0, 0, buffer_);
+    screen.drawImage(0, 0, Picture());
     painted_ = true;
 }
 
@@ -104,14 +182,40 @@ void CVantrellaView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size = event->size();
-    buffer_ = QImage(std::max(size.width(), 1), std::max(size.height(), 1), QImage::Format_RGB32);
-    buffer_.fill(Qt::white);
+    AllocatePictures();
     if (printing_)
         return;
     context.clientSize = {size.width(), size.height()};
     // A user's zoom survives a new window size.
     if (!context.IsZoomed())
         context.Fit();
+}
+
+void CVantrellaView::AllocatePictures()
+{
+    const qreal ratio = devicePixelRatio();
+    const QSize pixels = (QSizeF(std::max(width(), 1), std::max(height(), 1)) * ratio).toSize();
+    casePicture_ = QImage(pixels, QImage::Format_RGB32);
+    casePicture_.setDevicePixelRatio(ratio);
+    casePicture_.fill(Qt::white);
+    withOverlay_ = QImage(pixels, QImage::Format_RGB32);
+    withOverlay_.setDevicePixelRatio(ratio);
+    overlay_ = false;
+    pictureValid_ = false;
+}
+
+void CVantrellaView::showEvent(QShowEvent* event)
+{
+    // What changed while the view was hidden (another tab, the print preview)
+    // told no one: a shown view draws the case again.
+    pictureValid_ = false;
+    QWidget::showEvent(event);
+}
+
+void CVantrellaView::hideEvent(QHideEvent* event)
+{
+    overlayOnly_ = false;
+    QWidget::hideEvent(event);
 }
 
 void CVantrellaView::Resurface(const PixelSize& size)
@@ -159,7 +263,7 @@ void CVantrellaView::mouseMoveEvent(QMouseEvent* event)
 {
     if (context.IsPanning()) {
         context.Pan(Pixel(event->position()));
-        update();
+        InvalidateView();
         return;
     }
     const Dataset::CVertex w = context.ScreenToWorld(Pixel(event->position()));
@@ -175,7 +279,7 @@ void CVantrellaView::wheelEvent(QWheelEvent* event)
     const int delta = std::clamp(event->angleDelta().y(), -32768, 32767);
     if (delta != 0) {
         context.ZoomAt(static_cast<short>(delta), Pixel(event->position()));
-        update();
+        InvalidateView();
     }
     event->accept();
 }
@@ -290,5 +394,5 @@ void CVantrellaView::EndPrinting(const QPrinter& printer)
     Resurface({width(), height()});
     printing_ = false;
     Services().LockFlowPane(false);
-    update();
+    InvalidateView();
 }

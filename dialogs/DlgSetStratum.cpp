@@ -15,6 +15,7 @@
 #include "dialogs/GridCell.h"
 #include "dialogs/GridColumns.h"
 #include "model/Services.h"
+#include "platform/colour/QtColour.h"
 
 namespace {
 
@@ -174,13 +175,13 @@ void DlgSetStratum::OnGridClick(int col, int row)
             if (row > static_cast<int>(strata.size()))
                 return;
             for (int i = 0; i < CUSTOM_COLOURS; ++i)
-                QColorDialog::setCustomColor(i, ColorFromRef(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
-            QColorDialog dialog(ColorFromRef(strata[row - 1].fill), this);
+                QColorDialog::setCustomColor(i, ToQColor(i < static_cast<int>(strata.size()) ? strata[i].fill : 0xFFFFFF));
+            QColorDialog dialog(ToQColor(strata[row - 1].fill), this);
             dialog.setObjectName(QStringLiteral("colourDialog"));
             dialog.setOption(QColorDialog::DontUseNativeDialog);
             if (dialog.exec() != QDialog::Accepted || row > static_cast<int>(EditedCase()->strata.size()))
                 return;
-            EditedCase()->strata[row - 1].fill = RefFromColor(dialog.selectedColor());
+            EditedCase()->strata[row - 1].fill = ToColorRef(dialog.selectedColor());
             GridSetBackColor(*grid_, COL_COLOUR, row, EditedCase()->strata[row - 1].fill);
             MarkEdited();
             RefreshView();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/grid/GridModel.h"
+#include "platform/colour/QtColour.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void Ring(QPainter& painter, const QRect& r, int inset, COLORREF colour)
     const QRect ring = r.adjusted(inset, inset, -inset, -inset);
     if (ring.width() <= 0 || ring.height() <= 0)
         return;
-    const QColor c = ColorFromRef(colour);
+    const QColor c = ToQColor(colour);
     painter.fillRect(ring.left(), ring.top(), ring.width(), 1, c);
     painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, c);
     painter.fillRect(ring.left(), ring.top(), 1, ring.height(), c);
@@ -32,10 +32,10 @@ void Ring(QPainter& painter, const QRect& r, int inset, COLORREF colour)
 CExpButton::CExpButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     const QPalette& pal = palette();
-    colours_ = {RefFromColor(pal.color(QPalette::WindowText)), RefFromColor(pal.color(QPalette::Button)), 0xffffff,
-                RefFromColor(pal.color(QPalette::Button)),     0xffffff,
-                RefFromColor(pal.color(QPalette::Light)),      RefFromColor(pal.color(QPalette::Midlight)),
-                RefFromColor(pal.color(QPalette::Dark)),       RefFromColor(pal.color(QPalette::Shadow))};
+    colours_ = {ToColorRef(pal.color(QPalette::WindowText)), ToColorRef(pal.color(QPalette::Button)), 0xffffff,
+                ToColorRef(pal.color(QPalette::Button)),     0xffffff,
+                ToColorRef(pal.color(QPalette::Light)),      ToColorRef(pal.color(QPalette::Midlight)),
+                ToColorRef(pal.color(QPalette::Dark)),       ToColorRef(pal.color(QPalette::Shadow))};
 }
 
 void CExpButton::SetToggleStyle()
@@ -122,10 +122,10 @@ void CExpButton::PaintStep(QPainter& painter)
         highlight_ = false;
     COLORREF line;
     if (isEnabled()) {
-        painter.fillRect(r, ColorFromRef(highlight_ ? colours_.faceColorD : colours_.faceColorA));
+        painter.fillRect(r, ToQColor(highlight_ ? colours_.faceColorD : colours_.faceColorA));
         line = colours_.faceColorB;
     } else {
-        painter.fillRect(r, ColorFromRef(colours_.shadeColor1));
+        painter.fillRect(r, ToQColor(colours_.shadeColor1));
         line = colours_.shadeColor4;
     }
     if (checked_) {
@@ -154,15 +154,15 @@ void CExpButton::DrawText(QPainter& painter, QRect box)
     painter.save();
     if (isEnabled()) {
         painter.setClipRect(box);
-        painter.setPen(ColorFromRef(colours_.textColor));
+        painter.setPen(ToQColor(colours_.textColor));
         painter.drawText(box, flags, text());
     } else {
         const QRect raised = box.translated(1, 1);
         painter.setClipRect(raised);
-        painter.setPen(ColorFromRef(colours_.shadeColor2));
+        painter.setPen(ToQColor(colours_.shadeColor2));
         painter.drawText(raised, flags, text());
         painter.setClipRect(box);
-        painter.setPen(ColorFromRef(colours_.shadeColor3));
+        painter.setPen(ToQColor(colours_.shadeColor3));
         painter.drawText(box, flags, text());
     }
     painter.restore();

@@ -1,19 +1,22 @@
-// One repaint of the case view at 1920 x 1080 for a case of 300 piles: the
-// case drawn into the view's memory image, a command's overlay, and the copy
-// to the window; beside it the bare drawing of the same case into an image.
-// A drag repaints on every mouse move, so a repaint must stay well under one
-// frame of a 60 Hz screen (16.7 ms).
+// Repaints of the case view at 1920 x 1080 for a case of 300 piles. A whole
+// repaint draws the case into the view's memory image, a command's overlay
+// on a copy, and copies that to the window; a mouse move over a running
+// command repaints only its overlay over the kept picture of the case, and
+// must stay well under one frame of a 60 Hz screen (16.7 ms). Beside them
+// the bare drawing of the same case into an image.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/AppStartup.h"
 #include "app/CommandTable.h"
@@ -59,20 +62,31 @@ void BuildCase(Dataset::CCase& c)
     c.SetDrawRange(Dataset::CVertex(0, 40), Dataset::CVertex(SECTION, 130));
 }
 
-// An overlay as the edit commands draw one: a rubber band and a marker per pile.
+// An overlay as the edit commands draw one: a rubber band to the mouse and a
+// marker per pile.
 class OverlayCommand : public Command::CommandBase {
 public:
+    void OnMouseMove(const Command::MouseInput& mouse) override
+    {
+        end_ = GetView()->context.ScreenToWorld({mouse.point.x(), mouse.point.y()});
+        InvalidateOverlay();
+    }
     void Draw(CDrawContext& ctx) override
     {
         const int old = ctx.SetWorldMode(MODE_WORLD);
-        ctx.DrawLine(Dataset::CVertex(20, 60), Dataset::CVertex(280, 100));
+        ctx.DrawLine(Dataset::CVertex(20, 60), end_);
         for (const Dataset::CPile& pile : GetCase()->placement.placements[0].piles)
             ctx.DrawDot(Dataset::CVertex(pile.x, pile.ground), 3, 0x0000FF);
         ctx.SetWorldMode(old);
     }
+
+private:
+    Dataset::CVertex end_{280, 100};
 };
 
-void ViewRepaint(benchmark::State& state)
+// The program with the bench case in a view of WIDTH x HEIGHT and the overlay
+// command running on it, for `measure`.
+void WithRunningView(benchmark::State& state, const std::function<void(CVantrellaView&)>& measure)
 {
     const std::string root = (std::filesystem::temp_directory_path() / "vantrella-bench-view").string();
     std::filesystem::create_directories(root + "/program");
@@ -96,8 +110,8 @@ void ViewRepaint(benchmark::State& state)
         view->resize(WIDTH, HEIGHT);
         view->OnInitialUpdate();
         frame.Dispatch(ID_SET_PLACEMENT);
-        for (auto _ : state)
-            view->repaint();
+        QApplication::processEvents();
+        measure(*view);
         state.counters["width"] = view->width();
         state.counters["height"] = view->height();
         app.ExitInstance();
@@ -106,7 +120,39 @@ void ViewRepaint(benchmark::State& state)
     std::filesystem::remove_all(root);
     SetProgramFolderOverride({});
 }
+
+// Every repaint of the view before it kept its case's picture.
+void ViewRepaint(benchmark::State& state)
+{
+    WithRunningView(state, [&](CVantrellaView& view) {
+        for (auto _ : state)
+            view.repaint();
+    });
+}
 BENCHMARK(ViewRepaint)->Unit(benchmark::kMillisecond);
+
+// A mouse move over the running command, to its repaint on the screen.
+void ViewOverlayRepaint(benchmark::State& state)
+{
+    WithRunningView(state, [&](CVantrellaView& view) {
+        const qint64 casePicture = view.CasePicture().cacheKey();
+        const qint64 shown = view.Picture().cacheKey();
+        int step = 0;
+        for (auto _ : state) {
+            const QPointF at(600 + step % 200, 400 + step % 150);
+            ++step;
+            QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&view, &move);
+            QApplication::processEvents();
+        }
+        if (view.Picture().cacheKey() == shown)
+            state.SkipWithError("the mouse moves repainted nothing");
+        else if (view.CasePicture().cacheKey() != casePicture)
+            state.SkipWithError("the case was drawn again for its overlay");
+    });
+}
+BENCHMARK(ViewOverlayRepaint)->Unit(benchmark::kMillisecond);
 
 void BareCaseDrawing(benchmark::State& state)
 {

@@ -46,8 +46,6 @@ QRect NormalisedRect(int left, int top, int right, int bottom)
 
 }  // namespace
 
-QColor ToQColor(COLORREF colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-
 namespace {
 
 // A font as the device draws it, with the texts laid out in it so far: a
@@ -197,9 +195,9 @@ void DeviceContext::SetPixelScale(double scale)
 
 DcPen DeviceContext::SelectPen(const DcPen& pen)
 {
-    DcPen old = pen_;
-    if (!(pen == pen_)) {
-        pen_ = pen;
+    DcPen old = state_.pen;
+    if (!(pen == state_.pen)) {
+        state_.pen = pen;
         penApplied_ = false;
     }
     return old;
@@ -207,37 +205,50 @@ DcPen DeviceContext::SelectPen(const DcPen& pen)
 
 DcBrush DeviceContext::SelectBrush(const DcBrush& brush)
 {
-    DcBrush old = brush_;
-    brush_ = brush;
+    DcBrush old = state_.brush;
+    state_.brush = brush;
     return old;
 }
 
 DcFont DeviceContext::SelectFont(const DcFont& font)
 {
-    DcFont old = font_;
-    font_ = font;
+    DcFont old = state_.font;
+    state_.font = font;
     return old;
 }
 
 COLORREF DeviceContext::SetTextColor(COLORREF colour)
 {
-    textPen_ = textPen_ && (colour & 0xFFFFFF) == textColour_;
-    return std::exchange(textColour_, colour & 0xFFFFFF);
+    textPen_ = textPen_ && (colour & 0xFFFFFF) == state_.textColour;
+    return std::exchange(state_.textColour, colour & 0xFFFFFF);
 }
 
 COLORREF DeviceContext::SetBkColor(COLORREF colour)
 {
     penApplied_ = false;
-    return std::exchange(bkColour_, colour & 0xFFFFFF);
+    return std::exchange(state_.bkColour, colour & 0xFFFFFF);
 }
 
 int DeviceContext::SetBkMode(int mode)
 {
     penApplied_ = false;
-    return std::exchange(bkMode_, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+    return std::exchange(state_.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
 }
 
-unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(textAlign_, align); }
+unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(state_.textAlign, align); }
+
+
+void DeviceContext::SetState(const DcState& state)
+{
+    SelectPen(state.pen);
+    SelectBrush(state.brush);
+    SetFont(state.font);
+    SetTextColor(state.textColour);
+    SetBkColor(state.bkColour);
+    SetBkMode(state.bkMode);
+    SetTextAlign(state.textAlign);
+    state_.current = state.current;
+}
 
 void DeviceContext::ApplyPen()
 {
@@ -245,13 +256,13 @@ void DeviceContext::ApplyPen()
         return;
     penApplied_ = true;
     textPen_ = false;
-    if (pen_.style == PS_NULL) {
+    if (state_.pen.style == PS_NULL) {
         painter_->setPen(Qt::NoPen);
         return;
     }
-    const double width = std::max(1, pen_.width) * pixelScale_;
-    QPen pen(ToQColor(pen_.colour), width);
-    const QVector<qreal> dashes = pen_.width <= 1 ? DashPattern(pen_.style) : QVector<qreal>();
+    const double width = std::max(1, state_.pen.width) * pixelScale_;
+    QPen pen(ToQColor(state_.pen.colour), width);
+    const QVector<qreal> dashes = state_.pen.width <= 1 ? DashPattern(state_.pen.style) : QVector<qreal>();
     if (!dashes.isEmpty()) {
         // Qt measures dashes in pen widths; these are pixels.
         QVector<qreal> pattern;
@@ -266,20 +277,20 @@ void DeviceContext::ApplyPen()
         pen.setJoinStyle(Qt::MiterJoin);
     }
     painter_->setPen(pen);
-    painter_->setBackgroundMode(bkMode_ == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_->setBackground(ToQColor(bkColour_));
+    painter_->setBackgroundMode(state_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(ToQColor(state_.bkColour));
 }
 
-void DeviceContext::MoveTo(int x, int y) { current_ = {x, y}; }
+void DeviceContext::MoveTo(int x, int y) { state_.current = {x, y}; }
 
 void DeviceContext::LineTo(int x, int y)
 {
     if (!painter_->isActive())
         return;
     ApplyPen();
-    painter_->drawLine(current_.x, current_.y, x, y);
-    CountSegment(current_, {x, y});
-    current_ = {x, y};
+    painter_->drawLine(state_.current.x, state_.current.y, x, y);
+    CountSegment(state_.current, {x, y});
+    state_.current = {x, y};
 }
 
 void DeviceContext::Polyline(std::span<const PixelPoint> points)
@@ -303,7 +314,7 @@ void DeviceContext::CountSegment(const PixelPoint& a, const PixelPoint& b)
 
 void DeviceContext::FillArea(const QPainterPath& area)
 {
-    if (brush_.style == BS_NULL)
+    if (state_.brush.style == BS_NULL)
         return;
     // Only the visible part is hatched: an area far beyond the surface would
     // otherwise take millions of lines.
@@ -316,24 +327,24 @@ void DeviceContext::FillArea(const QPainterPath& area)
     }
     ++counts_.areas;
     counts_.areaPixels += box.width() * box.height();
-    if (brush_.style == BS_SOLID) {
-        painter_->fillPath(area, ToQColor(brush_.colour));
+    if (state_.brush.style == BS_SOLID) {
+        painter_->fillPath(area, ToQColor(state_.brush.colour));
         return;
     }
-    if (bkMode_ == OPAQUE)
-        painter_->fillPath(area, ToQColor(bkColour_));
+    if (state_.bkMode == OPAQUE)
+        painter_->fillPath(area, ToQColor(state_.bkColour));
     if (box.isEmpty())
         return;
     painter_->save();
     painter_->setClipPath(area, Qt::IntersectClip);
-    QPen pen(ToQColor(brush_.colour), std::max(1.0, pixelScale_));
+    QPen pen(ToQColor(state_.brush.colour), std::max(1.0, pixelScale_));
     pen.setCapStyle(Qt::FlatCap);
     painter_->setPen(pen);
     // Lines stand on a grid fixed to the device, so neighbouring areas hatch alike.
     const double s = HATCH_SPACING * pixelScale_;
     const double left = std::floor(box.left() / s) * s, right = box.right() + s;
     const double top = std::floor(box.top() / s) * s, bottom = box.bottom() + s;
-    const int h = brush_.hatch;
+    const int h = state_.brush.hatch;
     if (h == HS_HORIZONTAL || h == HS_CROSS)
         for (double y = top; y <= bottom; y += s)
             painter_->drawLine(QPointF(left, y), QPointF(right, y));
@@ -438,7 +449,7 @@ void DeviceContext::PopClip()
 
 PixelSize DeviceContext::GetTextExtent(const std::string& text)
 {
-    ResolvedFont& f = ResolveFont(font_, painter_->device());
+    ResolvedFont& f = ResolveFont(state_.font, painter_->device());
     const double w = f.Text(QString::fromStdString(text)).advance * f.scaleX;
     const double h = (f.ascent + f.descent) * f.scaleY;
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
@@ -450,7 +461,7 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
         return;
     ++counts_.texts;
     counts_.characters += static_cast<long>(text.size());
-    ResolvedFont& f = ResolveFont(font_, painter_->device());
+    ResolvedFont& f = ResolveFont(state_.font, painter_->device());
     const double cell = (f.ascent + f.descent) * f.scaleY;
     const double estimate = HalfWidthCells(text) * f.halfWidth * f.scaleX;
     // A text that cannot reach the surface is not laid out at all.
@@ -460,21 +471,21 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
         if (x + reach < 0 || x - reach > size.cx || y + reach < 0 || y - reach > size.cy)
             return;
     }
-    const double angle = font_.escapement / 10.0;
+    const double angle = state_.font.escapement / 10.0;
     const bool greek = cell < GREEK_PIXELS;
     const QString s = greek ? QString() : QString::fromStdString(text);
     const CachedText* laid = greek ? nullptr : &f.Text(s);
     // In the text's own frame, the face's size: x along the text, y down.
     const double advance = greek ? estimate / f.scaleX : laid->advance;
     double dx = 0;
-    if ((textAlign_ & TA_CENTER) == TA_CENTER)
+    if ((state_.textAlign & TA_CENTER) == TA_CENTER)
         dx = -advance / 2;
-    else if ((textAlign_ & TA_RIGHT) == TA_RIGHT)
+    else if ((state_.textAlign & TA_RIGHT) == TA_RIGHT)
         dx = -advance;
     double top = 0;  // of the cell
-    if ((textAlign_ & TA_BASELINE) == TA_BASELINE)
+    if ((state_.textAlign & TA_BASELINE) == TA_BASELINE)
         top = -f.ascent;
-    else if ((textAlign_ & TA_BOTTOM) == TA_BOTTOM)
+    else if ((state_.textAlign & TA_BOTTOM) == TA_BOTTOM)
         top = -(f.ascent + f.descent);
 
     const QTransform base = painter_->transform();
@@ -484,7 +495,7 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
         frame.rotate(-angle);
     if (f.scaleX != 1 || f.scaleY != 1)
         frame.scale(f.scaleX, f.scaleY);
-    const QColor colour = ToQColor(textColour_);
+    const QColor colour = ToQColor(state_.textColour);
     if (greek) {
         QColor mark = colour;
         mark.setAlpha(128);
@@ -500,8 +511,8 @@ void DeviceContext::TextOut(int x, int y, const std::string& text)
         }
     } else {
         painter_->setTransform(frame);
-        if (bkMode_ == OPAQUE)
-            painter_->fillRect(QRectF(dx, top, advance, f.ascent + f.descent), ToQColor(bkColour_));
+        if (state_.bkMode == OPAQUE)
+            painter_->fillRect(QRectF(dx, top, advance, f.ascent + f.descent), ToQColor(state_.bkColour));
         if (textFont_ != f.serial) {
             painter_->setFont(f.font);
             textFont_ = f.serial;

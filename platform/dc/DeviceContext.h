@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour/QtColour.h"
 #include "util/TextUtil.h"
 
 class QPaintDevice;
@@ -100,6 +101,19 @@ struct DcCounts {
     long characters = 0;
 };
 
+// What a context keeps between drawing calls, apart from its painter: a
+// picture drawn in two parts on two contexts draws as it would on one.
+struct DcState {
+    DcPen pen;
+    DcBrush brush;
+    DcFont font;
+    COLORREF textColour = 0;
+    COLORREF bkColour = 0xFFFFFF;
+    int bkMode = TRANSPARENT;
+    unsigned textAlign = TA_LEFT | TA_TOP;
+    PixelPoint current;
+};
+
 class DeviceContext {
 public:
     explicit DeviceContext(QPaintDevice& device);
@@ -120,18 +134,20 @@ public:
     DcBrush SelectBrush(const DcBrush& brush);
     DcFont SelectFont(const DcFont& font);
     // SelectFont without the copy of the old font, for drawing many texts.
-    void SetFont(const DcFont& font) { font_ = font; }
-    const DcPen& GetPen() const { return pen_; }
-    const DcBrush& GetBrush() const { return brush_; }
-    const DcFont& GetFont() const { return font_; }
+    void SetFont(const DcFont& font) { state_.font = font; }
+    const DcPen& GetPen() const { return state_.pen; }
+    const DcBrush& GetBrush() const { return state_.brush; }
+    const DcFont& GetFont() const { return state_.font; }
     COLORREF SetTextColor(COLORREF colour);
-    COLORREF GetTextColor() const { return textColour_; }
+    COLORREF GetTextColor() const { return state_.textColour; }
     COLORREF SetBkColor(COLORREF colour);
-    COLORREF GetBkColor() const { return bkColour_; }
+    COLORREF GetBkColor() const { return state_.bkColour; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return bkMode_; }
+    int GetBkMode() const { return state_.bkMode; }
     unsigned SetTextAlign(unsigned align);
-    unsigned GetTextAlign() const { return textAlign_; }
+    unsigned GetTextAlign() const { return state_.textAlign; }
+    const DcState& GetState() const { return state_; }
+    void SetState(const DcState& state);
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
@@ -160,14 +176,7 @@ private:
     std::unique_ptr<QPainter> own_;
     QPainter* painter_ = nullptr;
     double pixelScale_ = 1.0;
-    DcPen pen_;
-    DcBrush brush_;
-    DcFont font_;
-    COLORREF textColour_ = 0;
-    COLORREF bkColour_ = 0xFFFFFF;
-    int bkMode_ = TRANSPARENT;
-    unsigned textAlign_ = TA_LEFT | TA_TOP;
-    PixelPoint current_;
+    DcState state_;
     int clipDepth_ = 0;
     bool penApplied_ = false;
     // What TextOut set on the painter last: its font (by the resolved font's
@@ -177,5 +186,3 @@ private:
     std::vector<QPoint> scratch_;
     DcCounts counts_;
 };
-
-QColor ToQColor(COLORREF colour);

@@ -3,16 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
-QColor ColorFromRef(COLORREF colour)
-{
-    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
-}
-
-COLORREF RefFromColor(const QColor& colour)
-{
-    return static_cast<COLORREF>(colour.red()) | static_cast<COLORREF>(colour.green()) << 8 |
-           static_cast<COLORREF>(colour.blue()) << 16;
-}
+#include "platform/colour/QtColour.h"
 
 QString GridCell::Shown() const
 {
@@ -62,12 +53,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return cell.Shown();
     case Qt::BackgroundRole:
         if (cell.format.back)
-            return QBrush(ColorFromRef(*cell.format.back));
+            return QBrush(ToQColor(*cell.format.back));
         if (cell.format.locked && lockBack_)
-            return QBrush(ColorFromRef(*lockBack_));
+            return QBrush(ToQColor(*lockBack_));
         return {};
     case Qt::ForegroundRole:
-        return cell.format.fore ? QVariant(QBrush(ColorFromRef(*cell.format.fore))) : QVariant();
+        return cell.format.fore ? QVariant(QBrush(ToQColor(*cell.format.fore))) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(cell.format.align);
     case TypeRole:
@@ -122,7 +113,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole)
         return HeaderText(orientation, section);
     if (role == Qt::BackgroundRole && headerBack_)
-        return QBrush(ColorFromRef(*headerBack_));
+        return QBrush(ToQColor(*headerBack_));
     return {};
 }
 

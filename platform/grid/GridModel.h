@@ -85,6 +85,3 @@ private:
     std::optional<COLORREF> headerBack_;
     std::optional<COLORREF> lockBack_;
 };
-
-QColor ColorFromRef(COLORREF colour);
-COLORREF RefFromColor(const QColor& colour);

@@ -17,9 +17,11 @@
 #include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgPlacement.h"
+#include "dialogs/DlgScaffold.h"
 #include "dialogs/DlgSetStratum.h"
 #include "dialogs/ExpButton.h"
 #include "tests/app/AppFixture.h"
+#include "tests/dialogs/ScaffoldSection.h"
 #include "tests/dialogs/StepPictures.h"
 #include "tests/support/SlopeSection.h"
 #include "tests/support/TableRow.h"
@@ -139,6 +141,8 @@ struct RealStepRow : table::Row {
     int step;
     unsigned id;
     bool (*shown)(const CMainFrame&);
+    // What the command asks of the case before it opens its dialog.
+    void (*prepare)(Dataset::CCase&) = SetSlopeSection;
 };
 
 template <class Dialog>
@@ -156,7 +160,7 @@ class RealStep : public FlowPaneTest, public testing::WithParamInterface<RealSte
 TEST_P(RealStep, AClickOpensTheCommandsDialogAndASecondClosesIt)
 {
     const RealStepRow& row = GetParam();
-    SetSlopeSection(*app->GetCaseList().front());  // placement asks for terrain and embedment
+    row.prepare(*app->GetCaseList().front());
 
     Click(row.step);
     ASSERT_EQ(Running(), row.id) << "the step did not start its own command";
@@ -166,12 +170,12 @@ TEST_P(RealStep, AClickOpensTheCommandsDialogAndASecondClosesIt)
     EXPECT_FALSE(row.shown(Frame())) << "the ended command left its dialog open";
 }
 
-// The scaffold command joins this table when it is registered.
 INSTANTIATE_TEST_SUITE_P(Steps, RealStep,
                          testing::Values(RealStepRow{"terrain_input", 1, ID_INPUT_SHAPE, Shown<DlgInputShapes>},
                                          RealStepRow{"strata", 2, ID_SET_STRATUM, Shown<DlgSetStratum>},
                                          RealStepRow{"placement", 3, ID_SET_PLACEMENT, Shown<DlgPlacement>},
                                          RealStepRow{"joints", 4, ID_ADJUST_JOINT, Shown<DlgEditJoint>},
+                                         RealStepRow{"scaffolds", 5, ID_SET_SCAFFOLD, Shown<DlgScaffold>, SetScaffoldSection},
                                          RealStepRow{"final_check", 6, ID_CHECK, Shown<DlgCheckCommand>}),
                          table::RowName());
 

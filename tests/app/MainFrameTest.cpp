@@ -52,10 +52,10 @@ TEST_F(MainFrameTest, EveryMenuItemStandsWithTheCommandsOfLaterWorkDisabled)
 {
     EXPECT_EQ(MenuDump(),
               "ファイル(&F): 新規作成(&N); 開く(&O)...; 上書き保存(&S)...; 名前を付けて保存(&A)...; ケース追加; "
-              "-ケースコピー...; CAD ファイル読込...; CAD ファイル保存; 数量表を出力(Excel); 杭位置の座標出力(csv); "
+              "ケースコピー...; CAD ファイル読込...; CAD ファイル保存; 数量表を出力(Excel); 杭位置の座標出力(csv); "
               "印刷(&P)...\tCtrl+P; 印刷プレビュー(&V); プリンターの設定(&R)...; -最近使ったファイル; "
               "アプリケーションの終了(&X);\n"
-              "編集(&E): 現場情報; 地形座標の入力; 地層設定; 杭配置; 継手位置の調整; -足場配置; 最終チェック;\n"
+              "編集(&E): 現場情報; 地形座標の入力; 地層設定; 杭配置; 継手位置の調整; 足場配置; 最終チェック;\n"
               "表示(&V): 拡大を解除; 図面の表示設定...; 表・帯の表示設定...; ツール バーとドッキング ウィンドウ(&T); "
               "ステータス バー(&S);\n"
               "設定(&S): ソフト連携設定;\n"
@@ -93,8 +93,7 @@ TEST_F(MainFrameTest, TheToolbarCarriesTheStandardButtonsWithIcons)
 
 TEST_F(MainFrameTest, ADisabledCommandIsRefused)
 {
-    EXPECT_FALSE(Frame().Dispatch(ID_CASE_COPY));
-    EXPECT_FALSE(Frame().Dispatch(ID_SET_SCAFFOLD));
+    EXPECT_FALSE(Frame().Dispatch(ID_FILE_MRU_FIRST)) << "no recent file yet";
     EXPECT_FALSE(Frame().Dispatch(12345));
 }
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "dialogs/DlgFlowCtrl.h"
-#include "platform/grid/GridModel.h"
+#include "platform/colour/QtColour.h"
 #include "util/TextUtil.h"
 
 inline QImage Picture(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-inline COLORREF At(const QImage& image, int x, int y) { return RefFromColor(image.pixelColor(x, y)); }
+inline COLORREF At(const QImage& image, int x, int y) { return ToColorRef(image.pixelColor(x, y)); }
 
 // Some pixel of `area` within `tolerance` of `colour` in every component
 // (antialiased strokes may never reach their full colour).

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/colour/QtColour.h"
+
 using namespace cad;
 
 CCadPreview::CCadPreview(QWidget* parent) : QWidget(parent)
@@ -24,8 +26,6 @@ void CCadPreview::paintEvent(QPaintEvent*)
 }
 
 namespace {
-
-QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 class Painter {
 public:

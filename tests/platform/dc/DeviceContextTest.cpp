@@ -359,3 +359,43 @@ TEST(DeviceContext, PixelScaleFollowsTheDeviceResolution)
 }
 
 }  // namespace
+
+// The view draws the case on one context and a command's overlay on another.
+TEST(DeviceContext, AStateCarriedToAnotherContextDrawsAsTheFirstWouldHave)
+{
+    const auto setUp = [](DeviceContext& dc) {
+        dc.SelectPen({PS_DASH, 1, 0x0000FF});
+        dc.SelectBrush(DcBrush::Hatched(HS_CROSS, 0x00FF00));
+        dc.SelectFont({"ＭＳ ゴシック", 30, 15});
+        dc.SetTextColor(0xFF0000);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(0x00FFFF);
+        dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+        dc.MoveTo(20, 180);
+    };
+    const auto draw = [](DeviceContext& dc) {
+        dc.LineTo(280, 150);
+        dc.Rectangle(30, 30, 120, 110);
+        dc.TextOut(280, 120, "杭A");
+    };
+    QImage oneGo = ink::White(300, 200), carried = ink::White(300, 200);
+    {
+        DeviceContext dc(oneGo);
+        setUp(dc);
+        draw(dc);
+    }
+    DcState state;
+    {
+        QImage first = ink::White(300, 200);
+        DeviceContext dc(first);
+        setUp(dc);
+        state = dc.GetState();
+    }
+    {
+        DeviceContext dc(carried);
+        dc.SetState(state);
+        draw(dc);
+    }
+    ASSERT_GT(ink::Count(oneGo, oneGo.rect()), 1000);
+    EXPECT_EQ(carried, oneGo);
+}
