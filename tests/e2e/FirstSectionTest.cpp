@@ -34,6 +34,7 @@
 #include "app/CommandCheck.h"
 #include "app/CommandInputShape.h"
 #include "app/CommandSetPlacement.h"
+#include "app/CommandSetScaffold.h"
 #include "app/CommandSetStratum.h"
 #include "app/FlowView.h"
 #include "app/MainFrame.h"
@@ -45,6 +46,7 @@
 #include "dialogs/DlgInputShapes.h"
 #include "dialogs/DlgPlacement.h"
 #include "dialogs/DlgPlacementSetting.h"
+#include "dialogs/DlgScaffold.h"
 #include "dialogs/ExpButton.h"
 #include "dialogs/DlgSetStratum.h"
 #include "dialogs/DlgSiteSetting.h"
@@ -142,6 +144,14 @@ constexpr double JOINT_MOVE = -1.5;  // m, up the view
 constexpr double NG_MOVE = -1.0;
 // The final check's overall results: embedment, slip line, neighbour joints, weak line (not used).
 const std::vector<std::string> ALL_OK = {"OK", "OK", "OK", "-"};
+
+// The scaffold: one span over each range, the first ended by a click on its
+// last pile in the view, each at its elevation typed.
+struct SpanEntry {
+    int lastRange, lastPile;
+    const char* elevation;
+};
+const SpanEntry SPAN_ENTRIES[] = {{0, 10, "134"}, {1, 9, "126"}};
 
 double Number(const char* text) { return std::stod(text); }
 
@@ -419,6 +429,46 @@ protected:
                       Case().placement.placements[JOINT_RANGE].len_maximum + 1e-9) << "segment " << k;
     }
 
+    void PlaceTheScaffolds()
+    {
+        ChooseStep("足場配置");
+        auto* command = dynamic_cast<Command::CommandSetScaffold*>(Frame().GetCommand());
+        ASSERT_TRUE(command && command->GetDialog()) << "the scaffold dialog did not open";
+        DlgScaffold& dialog = *command->GetDialog();
+        for (size_t span = 0; span < std::size(SPAN_ENTRIES); ++span)
+            ASSERT_TRUE(jobuser::Click(dialog.InsertButton())) << "行挿入 cannot be clicked";
+        Pump();
+        ASSERT_EQ(dialog.Grid()->MaxRows(), static_cast<int>(std::size(SPAN_ENTRIES)));
+        griduser::ClickCell(*dialog.Grid(), DlgScaffold::COL_END, 1);
+        const SpanEntry& first = SPAN_ENTRIES[0];
+        const Dataset::CPile& end = Case().placement.placements[first.lastRange].piles[first.lastPile];
+        QTest::mouseClick(Frame().GetActiveCaseView(), Qt::LeftButton, {}, ScreenOf({end.x, (end.top + end.bottom) / 2}));
+        Pump();
+        EXPECT_EQ(dialog.Grid()->Text(DlgScaffold::COL_END, 1).toStdString(),
+                  Case().GetPileName(first.lastRange, first.lastPile)) << "the pile clicked did not end the span";
+        for (int row = 1; row <= static_cast<int>(std::size(SPAN_ENTRIES)); ++row) {
+            griduser::ClickCell(*dialog.Grid(), DlgScaffold::COL_ELEVATION, row);
+            ASSERT_TRUE(griduser::Type(*dialog.Grid(), QString::fromLatin1(SPAN_ENTRIES[row - 1].elevation)));
+        }
+        ASSERT_TRUE(jobuser::Click(dialog.UpdateButton()));
+        Pump();
+        EndWithOk(dialog, dialog.OkButton(), "scaffold-dialog");
+    }
+    void CheckScaffolds()
+    {
+        const Dataset::CScaffoldSet& set = Case().scaffolds;
+        ASSERT_EQ(set.scaffolds.size(), std::size(SPAN_ENTRIES));
+        Dataset::PileIndex start{0, 0};
+        for (size_t i = 0; i < set.scaffolds.size(); ++i) {
+            const SpanEntry& entry = SPAN_ENTRIES[i];
+            EXPECT_EQ(set.scaffolds[i].start, start) << "span " << i;
+            EXPECT_EQ(set.scaffolds[i].end, (Dataset::PileIndex{entry.lastRange, entry.lastPile})) << "span " << i;
+            EXPECT_EQ(set.scaffolds[i].y, Number(entry.elevation)) << "span " << i;
+            start = {entry.lastRange + 1, 0};
+        }
+        EXPECT_TRUE(set.HasAreas()) << "no scaffold areas computed";
+    }
+
     void FinalCheckWithAnNgMended()
     {
         ChooseStep("最終チェック");
@@ -583,7 +633,7 @@ protected:
         const nlohmann::json audit = dxfcheck::Audit(OutputFile("杭縦断図.dxf"));
         ASSERT_FALSE(audit.is_null());
         EXPECT_TRUE(audit["errors"].empty()) << audit["errors"].dump();
-        for (const char* layer : {"D-BGD", "D-BGD-HTXT", "D-STR", "D-STR-HTXT", "D-BMK", "D-TTL", "D-TTL-BAND"})
+        for (const char* layer : {"D-BGD", "D-BGD-HTXT", "D-STR", "D-STR-HTXT", "D-STR-STRn", "D-BMK", "D-TTL", "D-TTL-BAND"})
             EXPECT_TRUE(audit["counts"].contains(layer)) << "nothing on " << layer << ": " << audit["counts"].dump();
         // One centre line per pile; each pile named once beside it and once in the band.
         const int piles = Case().placement.GetPileCount();
@@ -785,8 +835,8 @@ protected:
         EXPECT_GT(inked.width(), picture.width() / 2) << "the drawing takes " << inked.width() << " of " << picture.width();
     }
 
-    // In the work-flow pane's order. Still to come as their commands land:
-    // before the save, the scaffolds and a second case by case copy.
+    // In the work-flow pane's order. Still to come: before the save, a second
+    // case by case copy.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -795,6 +845,7 @@ protected:
             {"strata", &FirstSection::SetTheStrata, &FirstSection::CheckStrata},
             {"placement", &FirstSection::PlaceThePiles, &FirstSection::CheckPlacement},
             {"joint", &FirstSection::DragAJoint, &FirstSection::CheckJoint},
+            {"scaffolds", &FirstSection::PlaceTheScaffolds, &FirstSection::CheckScaffolds},
             {"final-check", &FirstSection::FinalCheckWithAnNgMended, &FirstSection::CheckFinalCheck},
             {"band", &FirstSection::SwitchToTheBand, &FirstSection::CheckBand},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
