@@ -14,6 +14,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,6 +42,7 @@
 #include "app/MainFrame.h"
 #include "app/VantrellaView.h"
 #include "dialogs/DlgCad7Export.h"
+#include "dialogs/DlgCaseCopy.h"
 #include "dialogs/DlgCheckCommand.h"
 #include "dialogs/DlgEditJoint.h"
 #include "dialogs/DlgInputName.h"
@@ -111,6 +114,8 @@ struct StratumEntry {
 };
 const StratumEntry STRATUM_ENTRIES[] = {{"崖錐堆積物", false}, {"粘性土", true}, {"基盤岩", false}};
 constexpr int ROUNDING_STRATUM = 2;
+
+const char* const SECOND_CASE = "下流側";
 
 const char* const PIPE = "SKK 490材 d318.5 t10.3";
 
@@ -212,7 +217,8 @@ protected:
         EXPECT_EQ(c.rangeMax.x, 60);
         EXPECT_EQ(c.rangeMin.y, 100);
         EXPECT_EQ(c.rangeMax.y, 140);
-        EXPECT_EQ(TabTitles(), std::vector<std::string>{"上流側"});
+        ASSERT_FALSE(TabTitles().empty());
+        EXPECT_EQ(TabTitles().front(), "上流側");
     }
 
     void EnterTheLines()
@@ -533,7 +539,8 @@ protected:
         Activate();
         Choose("ファイル", "1 " + QString::fromStdString(path));
         Pump();
-        ASSERT_EQ(app->GetCaseList().size(), 1u);
+        ASSERT_EQ(app->GetCaseList().size(), 2u);
+        ShowCase(0);
         EXPECT_EQ(CaseText(), before) << "the case came back changed";
         EXPECT_TRUE(ViewPicture() == shown) << "the reopened case looks different";
         EXPECT_FALSE(app->IsModified());
@@ -556,6 +563,50 @@ protected:
         EXPECT_TRUE(app->IsModified()) << "the band would be lost without a question";
     }
     void CheckBand() { EXPECT_EQ(Case().tables.style, Dataset::TABLE_PILE_BAND); }
+
+    // A copy of the case appended as a second case, which is then renamed in
+    // its site dialog; the engineer goes back to the first.
+    void CopyTheCase()
+    {
+        const std::string original = CaseText();
+        answers.Add([this](QWidget* w) {
+            auto* dialog = qobject_cast<DlgCaseCopy*>(w);
+            ASSERT_NE(dialog, nullptr) << "the case copy did not open: " << ModalAnswers::Describe(w);
+            QListWidget& sources = *dialog->SourceList();
+            ASSERT_EQ(sources.count(), 1);
+            EXPECT_EQ(sources.item(0)->text(), QStringLiteral(" 1: 上流側"));
+            QTest::mouseClick(sources.viewport(), Qt::LeftButton, {}, sources.visualItemRect(sources.item(0)).center());
+            Pump();
+            EXPECT_TRUE(jobuser::Click(dialog->AddButton())) << "追加 cannot be clicked";
+            Pump();
+            Look(*dialog, "case-copy");
+            EXPECT_TRUE(jobuser::Click(dialog->OkButton()));
+        });
+        Choose("ファイル", "ケースコピー...");
+        ASSERT_EQ(app->GetCaseList().size(), 2u) << "no case appended";
+        EXPECT_EQ(CaseText(*app->GetCaseList()[1]), original) << "the copy differs from its case";
+
+        ShowCase(1);
+        answers.Add([](QWidget* w) {
+            auto* dialog = qobject_cast<DlgSiteSetting*>(w);
+            ASSERT_NE(dialog, nullptr) << "the site dialog did not open: " << ModalAnswers::Describe(w);
+            jobuser::TypeInto(*dialog->FieldEdit(DlgSiteSetting::CASE_NAME), QString::fromUtf8(SECOND_CASE));
+            EXPECT_TRUE(jobuser::Click(dialog->findChild<QPushButton*>(QStringLiteral("ok"))));
+        });
+        ChooseStep("現場情報");
+        ShowCase(0);
+        EXPECT_EQ(Frame().GetCurrentCase(), &Case());
+        EXPECT_TRUE(app->IsModified());
+    }
+    void CheckCopy()
+    {
+        ASSERT_EQ(app->GetCaseList().size(), 2u);
+        EXPECT_EQ(TabTitles(), (std::vector<std::string>{"上流側", SECOND_CASE}));
+        Dataset::CCase copy = *app->GetCaseList()[1];
+        EXPECT_EQ(copy.caseName, SECOND_CASE);
+        copy.caseName = Case().caseName;
+        EXPECT_EQ(CaseText(copy), CaseText()) << "the second case is not the first one's copy";
+    }
 
     // ---- the outputs, each through its dialog into a folder of its own
 
@@ -835,8 +886,7 @@ protected:
         EXPECT_GT(inked.width(), picture.width() / 2) << "the drawing takes " << inked.width() << " of " << picture.width();
     }
 
-    // In the work-flow pane's order. Still to come: before the save, a second
-    // case by case copy.
+    // In the work-flow pane's order.
     static const std::vector<Step>& Job()
     {
         static const std::vector<Step> steps = {
@@ -848,6 +898,7 @@ protected:
             {"scaffolds", &FirstSection::PlaceTheScaffolds, &FirstSection::CheckScaffolds},
             {"final-check", &FirstSection::FinalCheckWithAnNgMended, &FirstSection::CheckFinalCheck},
             {"band", &FirstSection::SwitchToTheBand, &FirstSection::CheckBand},
+            {"case-copy", &FirstSection::CopyTheCase, &FirstSection::CheckCopy},
             {"reopened", &FirstSection::SaveCloseAndOpenAgain, nullptr},
             {"pile-csv", &FirstSection::WriteThePileCsv, nullptr},
             {"cad-export", &FirstSection::ExportTheDrawing, nullptr},
@@ -1016,11 +1067,21 @@ protected:
     }
 
     // The case as the document writer writes it.
-    std::string CaseText() const
+    std::string CaseText() const { return CaseText(Case()); }
+    static std::string CaseText(const CCase& c)
     {
         JsonWriter w;
-        WriteCaseJson(w, Case());
+        WriteCaseJson(w, c);
         return w.Output();
+    }
+    // The case window's tab clicked.
+    void ShowCase(int n)
+    {
+        auto* tabs = Frame().MdiArea()->findChild<QTabBar*>();
+        ASSERT_TRUE(tabs && n < tabs->count()) << "no tab " << n;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(n).center());
+        Pump();
+        ASSERT_EQ(Frame().GetCurrentCase(), app->GetCaseList().at(n)) << "the tab did not bring its case";
     }
 
     void Look(QWidget& window, const std::string& name)
