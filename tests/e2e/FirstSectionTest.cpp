@@ -646,8 +646,8 @@ protected:
         }
     }
 
-    // Every format of the export dialog, each chosen by its filter in the save
-    // dialog, the proposed format first.
+    // From the work-flow pane, every format of the export dialog, each chosen
+    // by its filter in the save dialog, the proposed format first.
     void ExportTheDrawing()
     {
         const std::vector<CadFileFormat>& formats = CadFileFormats();
@@ -676,7 +676,7 @@ protected:
             });
             answers.Button(QMessageBox::Ok);
         }
-        Choose("ファイル", "CAD ファイル保存");
+        ChooseStep("CADファイル保存");
         EXPECT_EQ(answers.LastSeen(), "CAD出力が完了しました。");
         for (const CadFileFormat& f : formats)
             ASSERT_TRUE(std::filesystem::exists(OutputFile(std::string("杭縦断図.") + f.extension))) << f.extension;
