@@ -851,8 +851,9 @@ protected:
             ASSERT_NE(dialog, nullptr) << "expected the print dialog, got " << ModalAnswers::Describe(w);
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_NE(printers, nullptr);
-            // Without a printer installed, the file is the only choice.
-            EXPECT_EQ(printers->currentText(), QStringLiteral("PDF ファイルに出力"));
+            const int toFile = printers->findText(QStringLiteral("PDF ファイルに出力"));
+            ASSERT_GE(toFile, 0) << "the print dialog offers no PDF file";
+            printers->setCurrentIndex(toFile);
             auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             ASSERT_TRUE(file && file->isEnabled()) << "no file name to type";
             jobuser::TypeInto(*file, QString::fromStdString(pdf));
