@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -186,11 +187,12 @@ void CVantrellaApp::InitPrinterSetting()
     const PrinterValues& working = GetPrinterValues();
     if (working.paperSize != 0 && working.paperLength != 0 && working.paperWidth != 0)
         return;
+    // Without a printer installed, printing writes a PDF file: that is the
+    // default printer, and it too prints landscape.
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull())
-        return;
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    PrinterValues values = PrinterValuesOf(printer);
+    const auto printer = printerInfo.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                              : std::make_unique<QPrinter>(printerInfo, QPrinter::HighResolution);
+    PrinterValues values = PrinterValuesOf(*printer);
     values.orientation = 2;
     StorePrinterSetting(&values);
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QSettings>
 #include <QTest>
 
 #include <filesystem>
 
 #include "app/MainFrame.h"
+#include "app/PrinterSetting.h"
 #include "app/SplashWnd.h"
 #include "dialogs/CommandIds.h"
 #include "dialogs/DlgSiteSetting.h"
@@ -164,6 +167,21 @@ TEST_F(StartupTest, TheStartUpRunsTheUpdaterOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(record); }, 5000));
     QTest::qWait(200);
     EXPECT_EQ(TempFolder::Read(record), "run\n");
+}
+
+// With a printer installed or with none, where printing writes a PDF file.
+TEST_F(StartupTest, AFirstStartPrintsLandscapeOnTheDefaultPrintersPaper)
+{
+    AnswerSiteDialog();
+    Start();
+    const PrinterValues& values = app->GetPrinterValues();
+    EXPECT_EQ(values.orientation, 2);
+    EXPECT_NE(values.paperSize, 0);
+    EXPECT_GT(values.paperLength, 0);
+    EXPECT_GT(values.paperWidth, 0);
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterSetting(printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(StartupTest, PrinterDefaultsLeaveCompleteWorkingValuesAlone)
