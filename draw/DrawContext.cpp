@@ -189,9 +189,8 @@ ScopedSectionClip::ScopedSectionClip(CDrawContext& ctx) : dc_(ctx.dc)
     if (!dc_)
         return;
     const PixelPoint corner = ctx.PaperToScreen(ctx.margin);
-    const PixelPoint right = ctx.PaperToScreen(CVertex(ctx.size.x, ctx.margin.y));
     // The band's top line lies on the corner's row: it stays out.
-    dc_->PushClipRect(corner.x, -static_cast<int>(PIXEL_LIMIT), right.x + 1, corner.y);
+    dc_->PushClipRect(corner.x, -static_cast<int>(PIXEL_LIMIT), static_cast<int>(PIXEL_LIMIT), corner.y);
 }
 
 ScopedSectionClip::~ScopedSectionClip()

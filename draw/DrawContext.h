@@ -180,9 +180,9 @@ private:
     Value old_;
 };
 
-// While it lives, the device context draws only over the section: right of
-// the scale strip, above the band, within the drawing's width. Above the
-// drawing it stays open, for the leaders of a terrain near its top.
+// While it lives, the device context draws only right of the scale strip
+// and above the band. Above and right of the drawing it stays open, for the
+// leaders and flags of a terrain near its top or its end.
 class ScopedSectionClip {
 public:
     explicit ScopedSectionClip(CDrawContext& ctx);
