@@ -154,12 +154,13 @@ void CVantrellaView::DrawOverlay(Command::CommandBase& command)
 void CVantrellaView::paintEvent(QPaintEvent*)
 {
     const bool overlayOnly = std::exchange(overlayOnly_, false);
-    if (!doc_ || casePicture_.isNull())
+    if (!doc_)
         return;
+    // Made here, not on each resize: a window being laid out is resized many
+    // times before it paints once. A new screen's pixel ratio needs them again too.
+    if (casePicture_.size() != PicturePixels() || casePicture_.devicePixelRatio() != devicePixelRatio())
+        AllocatePictures();
     if (!printing_) {
-        // Moved to a screen of another pixel ratio: the kept pixels are of the old one.
-        if (casePicture_.devicePixelRatio() != devicePixelRatio())
-            AllocatePictures();
         PictureSource source = CurrentSource();
         if (!overlayOnly || !pictureValid_ || !(source == drawnSource_)) {
             DeviceContext dc(casePicture_);
@@ -182,7 +183,7 @@ void CVantrellaView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size = event->size();
-    AllocatePictures();
+    pictureValid_ = false;
     if (printing_)
         return;
     context.clientSize = {size.width(), size.height()};
@@ -191,10 +192,15 @@ void CVantrellaView::resizeEvent(QResizeEvent* event)
         context.Fit();
 }
 
+QSize CVantrellaView::PicturePixels() const
+{
+    return (QSizeF(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatio()).toSize();
+}
+
 void CVantrellaView::AllocatePictures()
 {
     const qreal ratio = devicePixelRatio();
-    const QSize pixels = (QSizeF(std::max(width(), 1), std::max(height(), 1)) * ratio).toSize();
+    const QSize pixels = PicturePixels();
     casePicture_ = QImage(pixels, QImage::Format_RGB32);
     casePicture_.setDevicePixelRatio(ratio);
     casePicture_.fill(Qt::white);

@@ -92,6 +92,8 @@ private:
     // The case alone, onto the kept picture; the overlay onto its copy.
     void DrawCase(DeviceContext& dc, const PixelSize& size);
     void DrawOverlay(Command::CommandBase& command);
+    // The pictures' size for the window as it is now, in device pixels.
+    QSize PicturePixels() const;
     // Both pictures anew, of the view's size at its pixel ratio, not yet drawn.
     void AllocatePictures();
     // What the picture of the case is drawn from, besides the case itself.

@@ -81,6 +81,10 @@ def repaint_rows(r):
     view, bare = r.find("ViewRepaint"), r.find("BareCaseDrawing")
     yield ("view repaint: 300 piles, 1920×1080", ms(view), "bare case drawing", ms(bare), None, "")
     yield ("view repaint: 300 piles, 1920×1080", ms(view), "one 60 Hz frame", FRAME_MS, 1.0, "well under 1")
+    # A mouse move over a running command repaints the overlay alone, over the case's kept picture.
+    overlay = r.find("ViewOverlayRepaint")
+    yield ("view overlay repaint: mouse move", ms(overlay), "full view repaint", ms(view), None, "")
+    yield ("view overlay repaint: mouse move", ms(overlay), "one 60 Hz frame", FRAME_MS, 1.0, "well under 1")
 
 
 def document_rows(r):
