@@ -84,7 +84,7 @@ const std::pair<DlgSiteSetting::Field, const char*> SITE_ENTRIES[] = {
     {DlgSiteSetting::SITE, "北山地区地すべり対策"}, {DlgSiteSetting::PLACE, "北山町上野"},
     {DlgSiteSetting::SECTION, "No.12"},           {DlgSiteSetting::TITLE, "抑止杭配置"},
     {DlgSiteSetting::CASE_NAME, "上流側"},         {DlgSiteSetting::REMARKS, "詳細設計"},
-    {DlgSiteSetting::X_MIN, "0"},                 {DlgSiteSetting::X_MAX, "60"},
+    {DlgSiteSetting::X_MIN, "-5"},                {DlgSiteSetting::X_MAX, "70"},
     {DlgSiteSetting::Y_MIN, "100"},               {DlgSiteSetting::Y_MAX, "140"},
 };
 
@@ -213,8 +213,8 @@ protected:
         const std::string texts[] = {c.site, c.place, c.section, c.title, c.caseName, c.remarks};
         for (int f = DlgSiteSetting::SITE; f <= DlgSiteSetting::REMARKS; ++f)
             EXPECT_EQ(texts[f], SITE_ENTRIES[f].second) << "site field " << f;
-        EXPECT_EQ(c.rangeMin.x, 0);
-        EXPECT_EQ(c.rangeMax.x, 60);
+        EXPECT_EQ(c.rangeMin.x, -5);
+        EXPECT_EQ(c.rangeMax.x, 70);
         EXPECT_EQ(c.rangeMin.y, 100);
         EXPECT_EQ(c.rangeMax.y, 140);
         ASSERT_FALSE(TabTitles().empty());
