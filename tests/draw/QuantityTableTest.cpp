@@ -116,7 +116,7 @@ TEST(QuantityTable, CaseWithoutPilesHasItsRowsAndZeroTotals)
         titles.push_back(r.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"工種", "上杭長", "下杭長", "杭全長", "継手", "大口径ボーリング工",
                                                 "大口径ボーリング工", "削孔全長", "充填材料"}));
-    EXPECT_EQ(table.Titled("大口径ボーリング工").spec, "崖錐") << "no pile: no bore in the spec";
+    EXPECT_EQ(table.Titled("大口径ボーリング工").spec, "崖錐") << "no pile: no bore size beside the soil name";
     for (size_t r = 1; r < table.rows.size(); ++r)
         EXPECT_EQ(table.rows[r].numbers, std::vector<std::string>{"0"}) << table.rows[r].title;
     const double w = probe.ctx.size.x, q = probe.ctx.quantityTitleWidth;
