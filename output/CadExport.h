@@ -43,6 +43,26 @@ struct CadExportChoice {
     std::string extension;  // the chosen file's; empty keeps the last export's format
 };
 
+// From construction to Finish the context renders into the control on the
+// choice's paper and at its scale: format, prefix, paper, origin, scale and
+// layers are declared and the context is laid out and fitted against the
+// control's surface. Finish ends the drawing and puts the context's surface
+// size back. Clears nothing: the caller clears the control first.
+class CadExportRendering {
+public:
+    CadExportRendering(CDrawContext& ctx, CT_Lm4Gen7& control, PixelSize controlSize, const CadExportChoice& choice);
+    ~CadExportRendering() { Finish(); }
+    CadExportRendering(const CadExportRendering&) = delete;
+    CadExportRendering& operator=(const CadExportRendering&) = delete;
+    void Finish();
+
+private:
+    CDrawContext& ctx_;
+    CT_Lm4Gen7& control_;
+    PixelSize saved_;
+    bool finished_ = false;
+};
+
 // Clears nothing: the caller clears the control first. `controlSize` is the
 // control's surface in pixels. Without a device context on `ctx` the
 // rendering draws its screen half on a scratch picture of that size.

@@ -11,9 +11,6 @@ namespace {
 
 using Dataset::CVertex;
 
-constexpr double kSheetWidths[] = {841, 594, 420, 297};
-constexpr double kSheetHeights[] = {594, 420, 297, 210};
-
 constexpr double kX[] = {0, 20, 40, 60, 80, 100, 120};
 constexpr double kTerrain[] = {62, 59, 54, 48, 42, 37, 33};
 constexpr double kCut[] = {0, 0.4, 1.3, 1.8, 1.1, 0.4, 0};           // existing terrain above the planned one
@@ -165,45 +162,30 @@ Dataset::CCase& PileBandWithPlan(CCaseListServices& services)
     return c;
 }
 
-CadRendering::CadRendering(CDrawContext& ctx, CT_Lm4Gen7& control, int paper, int scaleIndex,
-                           const std::string& extension, PixelSize controlSize)
-    : ctx_(ctx), control_(control), saved_(ctx.clientSize)
+namespace {
+
+CT_Lm4Gen7& Cleared(CT_Lm4Gen7& control)
 {
     control.ClearAll();
-    control.SetDrawMode(1);
-    ctx.clientSize = controlSize;
-    ctx.layerTable.SetFormatFromExt(extension);
-    ctx.SetCadControl(&control);
-    ctx.paper = paper;
-    ctx.scale = CAD_SCALES[scaleIndex];
-    ctx.scaleIndex = scaleIndex;
-    ctx.Layout();
-    ctx.Fit();
-    ctx.cadTextFactor = CAD_TEXT_FACTORS[scaleIndex];
-    control.SetPaper(static_cast<short>(paper + 1), 1, 10.0, 0.0, 0.0);
-    const double w = kSheetWidths[paper], h = kSheetHeights[paper];
-    const int format = ctx.layerTable.formatCode;
-    if (format == FORMAT_DWG || format == FORMAT_DXF) {
-        control.SetOrigin(1, w / 2, h / 2, 0.0, 0.0);
-    } else {
-        const Dataset::CVertex o = ctx.PaperToCad(ctx.centre + ctx.cadOffset);
-        control.SetOrigin(1, w / 2, h / 2, o.x, o.y);
-    }
-    control.SetScale(CAD_SCALES[scaleIndex]);
-    control.SetTextRatio(0.83);
-    ctx.SetupCadLayers();
+    return control;
 }
 
-void CadRendering::Finish()
+CadExportChoice Choice(const CDrawContext& ctx, int paper, int scaleIndex, const std::string& extension)
 {
-    if (finished_)
-        return;
-    finished_ = true;
-    ctx_.SetCadControl(nullptr);
-    ctx_.clientSize = saved_;
-    ctx_.Layout();
-    control_.EndDrawing();
-    control_.UpdateView();
+    CadExportChoice choice;
+    choice.paper = paper;
+    choice.scaleIndex = scaleIndex;
+    choice.prefix = ctx.layerPrefix;
+    choice.extension = extension;
+    return choice;
+}
+
+}  // namespace
+
+CadRendering::CadRendering(CDrawContext& ctx, CT_Lm4Gen7& control, int paper, int scaleIndex,
+                           const std::string& extension, PixelSize controlSize)
+    : rendering_(ctx, Cleared(control), controlSize, Choice(ctx, paper, scaleIndex, extension))
+{
 }
 
 void RenderToCad(CDrawContext& ctx, const Dataset::CCase& c, CT_Lm4Gen7& control, int paper, int scaleIndex,
